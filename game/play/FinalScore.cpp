@@ -54,4 +54,14 @@ float FinalScore::NeregolDreamValue(int32_t score, float level) {
   return (s / 1000000.0f * 0.5f) * level;
 }
 
+int32_t FinalScore::ScoreMark(int32_t score) {
+  const double x = static_cast<double>(score) / 100000.0;
+  if (x < 8.0) return 0;
+  if (x < 9.0) return 1;
+  if (x < 9.4) return 2;
+  if (x < 9.6) return 3;
+  if (x < 9.9) return 4;
+  return 5;
+}
+
 }  // namespace QV::Gameplay

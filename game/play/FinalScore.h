@@ -18,6 +18,10 @@ class FinalScore {
   // The play's rating from its final score and the chart's difficulty
   // constant (the chart header's NeregolDreamLevel).
   static float NeregolDreamValue(int32_t score, float neregolDreamLevel);
+
+  // The score mark 0..5 shown beside a score: marks 1 to 5 start at 800,000,
+  // 900,000, 940,000, 960,000 and 990,000.
+  static int32_t ScoreMark(int32_t score);
 };
 
 }  // namespace QV::Gameplay
