@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/input/KeyCode.h"
+#if __has_include("engine/math/Vector2.h")
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#else
+// Stand-ins so the run loops can build against input before the maths module
+// is in; removed once it is.
+namespace qv {
+struct Vector2 {
+    float x = 0, y = 0;
+    Vector2() = default;
+    Vector2(float x_, float y_) : x(x_), y(y_) {}
+};
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    Vector3() = default;
+    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+};
+}  // namespace qv
+#endif
+
+union SDL_Event;
+
+namespace qv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = -1;
+    TouchPhase phase = TouchPhase::Canceled;
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 deltaPosition;  // since the previous frame
+};
+
+// Process-wide input state as seen by this frame's game code. The run loop
+// calls BeginFrame, then feeds events (SDL or scripted), then EndFrame; between
+// EndFrame and the next BeginFrame the state is stable.
+class Input {
+public:
+    static constexpr int kMaxTouches = 32;
+    static constexpr int kMouseButtons = 3;
+
+    static int touchCount();
+    // Active touches in the order they began; out of range gives a Canceled
+    // touch with fingerId -1.
+    static Touch GetTouch(int index);
+    // Whether real touches arrive; when false the left mouse button is finger 0.
+    static bool touchSupported();
+    static void SetTouchSupported(bool supported);
+
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition();
+    static Vector2 mouseScrollDelta();
+
+    // "Horizontal", "Vertical" (arrows or WASD, -1..1), "Mouse X", "Mouse Y"
+    // (mouse movement this frame in pixels), "Mouse ScrollWheel"; 0 otherwise.
+    // Unsmoothed, so headless runs stay exact.
+    static float GetAxis(std::string_view axis);
+    static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyKey();
+    static bool anyKeyDown();
+    // Text typed this frame; '\b' for backspace and '\n' for return, as a text
+    // field wants them.
+    static const std::string& inputString();
+
+    static void BeginFrame();
+    static void HandleSdlEvent(const SDL_Event& event);
+    static void EndFrame();
+
+    // Scripted input: positions already in screen pixels, origin bottom-left.
+    static void FeedTouch(int finger, TouchPhase phase, float x, float y);
+    static void FeedMouseButton(int button, bool down);
+    static void FeedMousePosition(float x, float y);
+    static void FeedScroll(float delta);
+    static void FeedKey(KeyCode key, bool down);
+    static void FeedText(std::string_view text);
+
+    // Releases everything (window lost focus, scene reset in tests).
+    static void Reset();
+};
+
+}  // namespace qv
