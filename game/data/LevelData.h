@@ -1,10 +1,15 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "game/data/NeregolLevel.h"
+
+namespace qv {
+class AudioClip;
+}
 
 namespace QV::Data {
 
@@ -36,6 +41,18 @@ class LevelData {
   // "Chart/<chapterID>/<songName>/<tier>"; a TargetDiff that is not exactly
   // one tier leaves the last segment empty, so loading finds no chart.
   std::string GetPath() const;
+
+  // The song, loaded the first time a screen asks for it (decoding every
+  // song at start-up would stall the entry screen). Null when it cannot be
+  // found; the next call tries again.
+  std::shared_ptr<qv::AudioClip> GetSongClip();
+
+  // How songs are fetched by resource path; the resource loader by default.
+  using ClipLoader = std::function<std::shared_ptr<qv::AudioClip>(const std::string& path)>;
+  static ClipLoader SongClipLoader;
+
+ private:
+  std::shared_ptr<qv::AudioClip> musicClip_;
 };
 
 }  // namespace QV::Data

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "game/data/Catalogue.h"
 #include "game/data/LevelDataHelper.h"
 #include "tests/game/data/TempDir.h"
@@ -148,4 +149,24 @@ TEST(Catalogue, MissingFolderGivesAnEmptyCatalogue) {
   Catalogue::Contents c = Catalogue::LoadFolder("/nonexistent/catalogue");
   ASSERT_EQ(c.errors.size(), 1u);
   EXPECT_NE(c.errors[0].find("index.json"), std::string::npos);
+}
+
+TEST(Catalogue, SongsAreLoadedOnFirstUseOnly) {
+  std::vector<std::string> requested;
+  QV::Data::LevelData::SongClipLoader = [&](const std::string& path) {
+    requested.push_back(path);
+    return qv::AudioClip::Create(path, 10, 2, 48000);
+  };
+  Catalogue::SetFolder(kShippedCatalogue);
+  auto level = Catalogue::Chapters().at(0)->levelDataObjects.at(0)->CurrentData();
+  EXPECT_TRUE(requested.empty());  // loading the catalogue decodes nothing
+  auto clip = level->GetSongClip();
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(level->GetSongClip(), clip);
+  EXPECT_EQ(requested, std::vector<std::string>{level->MusicClipPath});
+
+  // Without a registered clip loader a missing song is simply absent.
+  QV::Data::LevelData::SongClipLoader = [](const std::string&) { return std::shared_ptr<qv::AudioClip>(); };
+  auto other = Catalogue::Chapters().at(0)->levelDataObjects.at(1)->CurrentData();
+  EXPECT_EQ(other->GetSongClip(), nullptr);
 }
