@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/RecordsReport.h"
+#include "game/play/FinalScore.h"
 
 using QV::Global::DataContainers;
 using QV::Global::RecordsReport;
@@ -10,6 +11,9 @@ using QV::Global::RecordsReport;
 namespace {
 
 DataContainers::Data Fixture() {
+  // Scores come from the store's score function; pin it to the game's rule.
+  DataContainers::GetRealScore = &QV::Gameplay::FinalScore::RealScoreUpdate;
+  DataContainers::GloablData = {};
   auto data = DataContainers::FromJson(
       R"({"Charts":{"Inkfall":{"Ruin":[10,100,10,10],"Twist":[]},"Paper Lantern":{"Reality":[1,2,3]}},)"
       R"("Best20NDV":{"Inkfall":{"Item1":8,"Item2":9.5},"Paper Lantern":{"Item1":1,"Item2":2.0}}})");
@@ -37,6 +41,7 @@ TEST(RecordsReport, JsonCarriesTheSameFigures) {
             R"("ratingList":[{"song":"Inkfall","tier":"Ruin","rating":9.5},)"
             R"({"song":"Paper Lantern","tier":"Reality","rating":2.0}],"NDV":0.575})");
   // Reporting never disturbs the live store.
+  DataContainers::GloablData = {};
   DataContainers::Updata("live", QV::Data::NeregolLevel::Ruin, {1});
   (void)RecordsReport::Json(Fixture(), "f");
   EXPECT_TRUE(DataContainers::Charts().Contains("live"));
