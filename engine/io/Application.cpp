@@ -1,6 +1,7 @@
 #include "engine/io/Application.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 #include "engine/io/IoLog.h"
@@ -71,6 +72,13 @@ IoResult Application::Init(const std::vector<std::string>& args) {
             s.dataDirOverride = a.substr(11);
             if (s.dataDirOverride.empty()) return IoResult::Failure("--data-dir needs a folder");
         }
+    }
+    if (!s.dataDirOverride.empty() && !Path::IsPathRooted(s.dataDirOverride)) {
+        // Pinned now: file addresses and child processes must not depend on
+        // where the working folder happens to be later.
+        std::error_code ec;
+        auto abs = std::filesystem::absolute(s.dataDirOverride, ec);
+        if (!ec) s.dataDirOverride = abs.lexically_normal().string();
     }
     if (auto r = Directory::CreateDirectory(persistentDataPath()); !r) return r;
     iolog::SetLogFile(Path::Combine(persistentDataPath(), "log.txt"));

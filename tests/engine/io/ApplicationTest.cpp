@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
@@ -55,6 +57,15 @@ TEST(ApplicationTest, DataDirOverrideSeedsStreamingAssetsAndLeavesTheInstallAlon
     EXPECT_EQ(Directory::GetFiles(install.path(), "*", true),
               (std::vector<std::string>{install / "StreamingAssets/hit.wav",
                                         install / "StreamingAssets/sets/one/chart.json"}));
+}
+
+TEST(ApplicationTest, RelativeDataDirIsPinnedToWhereTheGameStarted) {
+    TempDir dir, install;
+    ::setenv("QV_ASSETS_DIR", install.path().c_str(), 1);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    ASSERT_TRUE(Application::Init({"--data-dir", "./runs/one"}));
+    EXPECT_EQ(Application::persistentDataPath(), std::filesystem::canonical(dir.path()).string() + "/runs/one");
+    EXPECT_TRUE(Directory::Exists(dir / "runs/one/StreamingAssets"));
 }
 
 TEST(ApplicationTest, DataDirWithoutAFolderIsAnError) {
