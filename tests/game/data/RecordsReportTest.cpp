@@ -41,9 +41,9 @@ TEST(RecordsReport, JsonCarriesTheSameFigures) {
             R"("ratingList":[{"song":"Inkfall","tier":"Ruin","rating":9.5},)"
             R"({"song":"Paper Lantern","tier":"Reality","rating":2.0}],"NDV":0.575})");
   // Reporting never disturbs the live store.
-  DataContainers::GloablData = {};
+  const DataContainers::Data other = Fixture();
   DataContainers::Updata("live", QV::Data::NeregolLevel::Ruin, {1});
-  (void)RecordsReport::Json(Fixture(), "f");
+  (void)RecordsReport::Json(other, "f");
   EXPECT_TRUE(DataContainers::Charts().Contains("live"));
   EXPECT_FALSE(DataContainers::Charts().Contains("Inkfall"));
 }
