@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -286,7 +287,13 @@ void Input::BeginFrame() {
 
 void Input::EndFrame() {
     State& s = S();
-    if (s.touchSupported) return;
+    if (s.touchSupported) {
+        // A touch screen turned up while the mouse was standing in for a
+        // finger: that finger must not stay down forever.
+        for (int i = 0; i < s.touchCount; ++i)
+            if (s.touches[i].fromMouse) EndTouch(s.touches[i], s.touches[i].touch.position, TouchPhase::Canceled);
+        return;
+    }
     // Without a touch screen the left button plays as finger 0.
     TouchRecord* finger = nullptr;
     for (int i = 0; i < s.touchCount; ++i)
