@@ -1,0 +1,181 @@
+#include "game/chart/ChartFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Map {
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::optional<std::string> FromUtf16(const std::string& bytes, size_t start, bool bigEndian, std::string& error) {
+  if ((bytes.size() - start) % 2 != 0) {
+    error = "UTF-16 text has an odd number of bytes";
+    return std::nullopt;
+  }
+  auto unit = [&](size_t i) -> uint32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = start; i < bytes.size(); i += 2) {
+    uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 3 >= bytes.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF) {
+        error = "UTF-16 text has an unpaired surrogate at byte " + std::to_string(i);
+        return std::nullopt;
+      }
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      error = "UTF-16 text has an unpaired surrogate at byte " + std::to_string(i);
+      return std::nullopt;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+std::optional<std::string> FromUtf32(const std::string& bytes, bool bigEndian, std::string& error) {
+  if (bytes.size() % 4 != 0) {
+    error = "UTF-32 text is not a whole number of characters";
+    return std::nullopt;
+  }
+  std::string out;
+  for (size_t i = 4; i < bytes.size(); i += 4) {
+    uint32_t cp = 0;
+    for (int k = 0; k < 4; ++k) {
+      const auto b = static_cast<unsigned char>(bytes[i + (bigEndian ? k : 3 - k)]);
+      cp = cp << 8 | b;
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      error = "UTF-32 text has an invalid character at byte " + std::to_string(i);
+      return std::nullopt;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+bool StartsWith(const std::string& s, std::initializer_list<unsigned char> prefix) {
+  if (s.size() < prefix.size()) return false;
+  size_t i = 0;
+  for (unsigned char c : prefix)
+    if (static_cast<unsigned char>(s[i++]) != c) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ChartFile::DecodeText(std::string bytes, std::string& error) {
+  // UTF-32 LE starts like UTF-16 LE, so it is tested first.
+  if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(bytes, false, error);
+  if (StartsWith(bytes, {0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(bytes, true, error);
+  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) return bytes.substr(3);
+  if (StartsWith(bytes, {0xFF, 0xFE})) return FromUtf16(bytes, 2, false, error);
+  if (StartsWith(bytes, {0xFE, 0xFF})) return FromUtf16(bytes, 2, true, error);
+  return bytes;
+}
+
+std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot open " + path.string() + ": it is a folder";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return DecodeText(std::move(buffer).str(), error);
+}
+
+bool ChartFile::WriteAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string tmpl = (folder / ("." + path.filename().string() + ".tmpXXXXXX")).string();
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) {
+    error = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  auto fail = [&](const std::string& what) {
+    error = what + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    return false;
+  };
+  // mkstemp makes the file private; give it the target's permissions, or the
+  // usual ones for a new file.
+  struct stat st {};
+  mode_t mode;
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return fail("cannot set permissions of " + tmpl);
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write " + tmpl);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail("cannot flush " + tmpl);
+  if (::close(fd) != 0) {
+    error = "cannot close " + tmpl + ": " + std::strerror(errno);
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    error = "cannot replace " + path.string() + ": " + std::strerror(errno);
+    ::unlink(tmpl.c_str());
+    return false;
+  }
+  // The rename itself must reach the disk too.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace Map

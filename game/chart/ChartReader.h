@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+#include "game/chart/ChartParseResult.h"
+
+namespace Map {
+
+// Maps chart text onto the records. One walk serves both readers: the play
+// reader skips what gameplay never looks at, and neither trusts the text:
+// every value is checked, including members nobody reads, so text that is
+// not JSON is always refused.
+class ChartReader {
+ public:
+  static ChartParseResult Read(std::string_view text, bool forPlay);
+
+  // Line and column (1-based, columns in characters) of a byte offset.
+  static void Locate(std::string_view text, size_t offset, int& line, int& column);
+};
+
+}  // namespace Map

@@ -1,0 +1,64 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "game/chart/EasingType.h"
+
+namespace Main {
+
+// The one easing library of the game: note motion, bonds, fades, the play
+// screen and the animation kit all go through it, so a curve looks the same
+// everywhere. Everything is single precision on purpose; charts were tuned
+// against these exact values.
+class EasingFunction {
+ public:
+  // Eased fraction of t along curve; Linear and unknown curve numbers give t.
+  static float CurveUnit(float t, Map::EasingType curve);
+
+  // Unclamped: t outside 0..1 extrapolates.
+  static float Curve(float from, float to, float t, Map::EasingType curve);
+  static glm::vec2 Curve(const glm::vec2& from, const glm::vec2& to, float t, Map::EasingType curve);
+  static glm::vec3 Curve(const glm::vec3& from, const glm::vec3& to, float t, Map::EasingType curve);
+
+  static float Lerp(float from, float to, float t);
+  static glm::vec2 Lerp(const glm::vec2& from, const glm::vec2& to, float t);
+  static glm::vec3 Lerp(const glm::vec3& from, const glm::vec3& to, float t);
+
+  static float Linear(float t);
+  static float InSine(float t);
+  static float OutSine(float t);
+  static float InOutSine(float t);
+  static float InQuad(float t);
+  static float OutQuad(float t);
+  static float InOutQuad(float t);
+  static float InCubic(float t);
+  static float OutCubic(float t);
+  static float InOutCubic(float t);
+  static float InQuart(float t);
+  static float OutQuart(float t);
+  static float InOutQuart(float t);
+  static float InQuint(float t);
+  static float OutQuint(float t);
+  static float InOutQuint(float t);
+  static float InExpo(float t);
+  static float OutExpo(float t);
+  static float InOutExpo(float t);
+  static float InCirc(float t);
+  static float OutCirc(float t);
+  static float InOutCirc(float t);
+  static float InBack(float t);
+  static float OutBack(float t);
+  static float InOutBack(float t);
+  static float InElastic(float t);
+  static float OutElastic(float t);
+  static float InOutElastic(float t);
+  static float InBounce(float t);
+  static float OutBounce(float t);
+  static float InOutBounce(float t);
+
+  static float InPow(float t, int exp);
+  static float OutPow(float t, int exp);
+  static float InOutPow(float t, int exp);
+};
+
+}  // namespace Main
