@@ -75,7 +75,9 @@ void DataContainers::UpdataBest(const std::string& songname, NeregolLevel level,
     return;
   }
 
-  if (!(ND > threshold)) return;
+  // No candidate means no entry was below the starting threshold; there is
+  // nothing to give up for the new one.
+  if (candidate.empty() || !(ND > threshold)) return;
   if (candidate != songname && list.Contains(songname)) {
     // The song already holds a slot that is not the lowest. Dropping the
     // lowest entry for a second entry of the same song would lose a song from

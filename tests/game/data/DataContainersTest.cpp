@@ -223,6 +223,13 @@ TEST(RatingList, FullListAndTheSongItself) {
   const DataContainers::RatingMap before = DataContainers::Best20NDV();
   DataContainers::UpdataBest("s5", ND, 12.0f);
   EXPECT_EQ(DataContainers::Best20NDV(), before);
+
+  // A full list with no entry below the search's starting threshold never
+  // grows past 20.
+  FillRatings(std::vector<float>(20, 10000.0f));
+  DataContainers::UpdataBest("new", ND, 20000.0f);
+  EXPECT_EQ(DataContainers::Best20NDV().size(), 20u);
+  EXPECT_FALSE(DataContainers::Best20NDV().Contains("new"));
 }
 
 TEST(RatingList, NotANumberIsNeverStored) {
