@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/chart/ChartFile.h"
+#include "game/chart/ChartWriter.h"
+#include "game/chart/QvTqv.h"
+
+using namespace Map;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Charts = fs::path(QV_TESTS_DATA_DIR) / "charts";
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A chart whose one note is `note` (a JSON object's members).
+std::string ChartWithNote(const std::string& note) {
+  return R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": 2, "NoteList": [{"MasterNote": {)" + note + "}}]}]}";
+}
+
+const Note_QV& OnlyNote(const ChartParseResult& r) { return r.map->TrackQv.at(0).NoteList.at(0).MasterNote; }
+
+TEST(ChartSave, NewChartHasTheDocumentedText) {
+  const QvTqv map = QvTqv::MakeNew("/charts/set", "song.ogg");
+  EXPECT_EQ(map.Save(), ReadBytes(Charts / "new_chart.json"));
+  EXPECT_EQ(map.MainQv.MapSetFolder, "/charts/set");
+  EXPECT_EQ(map.Save().find("MapSetFolder"), std::string::npos);
+  std::ostringstream stream;
+  QvTqv::Save(stream, map);
+  EXPECT_EQ(stream.str(), map.Save());
+}
+
+TEST(ChartParse, FullChartReadsEveryMemberAndWritesBackByteForByte) {
+  const ChartParseResult r = QvTqv::Parse(Charts / "full_chart.json");
+  ASSERT_TRUE(r) << r.error->ToString();
+  EXPECT_TRUE(r.recovered.empty());
+  const QvTqv& map = *r.map;
+  EXPECT_EQ(map.MainQv.MapAuthor, "Quill \"Q\" Author");
+  EXPECT_EQ(map.MainQv.Artist, std::nullopt);
+  EXPECT_EQ(map.MainQv.BackgroundPath, "bg\\night.png");
+  EXPECT_EQ(map.MainQv.TimeOffset, 0.1f);
+  EXPECT_EQ(map.MainQv.Size[1], 20.0f);
+  EXPECT_EQ(map.MainQv.BackgroundTheme, ThemeType::Dark);
+  EXPECT_EQ(map.MainQv.JudgementTheme, ThemeType::SparkLight);
+  ASSERT_EQ(map.TrackQv.size(), 2u);
+  const IntegralNote_QV& group = map.TrackQv[0].NoteList.at(0);
+  EXPECT_EQ(group.MasterNote.Type, NoteType::Hold);
+  EXPECT_EQ(group.MasterNote.EventValue.at(InteractiveEvent::GlobalValueChange), 30.0f);
+  EXPECT_EQ(group.MasterNote.EventValue.at(InteractiveEvent::Deactivate), -2.0f);
+  ASSERT_EQ(group.MasterNote.TimeFloat.FlexibleFloats.size(), 1u);
+  const FlexibleFloat& seg = group.MasterNote.TimeFloat.FlexibleFloats[0];
+  EXPECT_EQ(seg.Curve(), EasingType::OutBounce);
+  EXPECT_EQ(seg.StartTime(), 1e-05f);
+  EXPECT_EQ(seg.KeyName(), "approach");
+  ASSERT_EQ(group.UnrealNotes.size(), 1u);
+  EXPECT_TRUE(group.UnrealNotes[0].IsHoldBody);
+  EXPECT_EQ(map.TimingPoints.at(1).Bpm, 174.5f);
+  EXPECT_EQ(map.JudgedDeviation, (std::vector<int32_t>{154, -41, 0}));
+
+  EXPECT_EQ(map.Save(), ReadBytes(Charts / "full_chart.json"));
+  // The token-writer form prints the same bytes through nlohmann itself.
+  EXPECT_EQ(ChartWriter::ToJson(map).dump(2), map.Save());
+}
+
+TEST(ChartParse, MissingMembersKeepTheirDefaults) {
+  const ChartParseResult r = QvTqv::ParseJson(ChartWithNote(""));
+  ASSERT_TRUE(r);
+  const Note_QV& note = OnlyNote(r);
+  EXPECT_EQ(note.InteractiveEvents, static_cast<InteractiveEvent>(14));
+  EXPECT_EQ(note.VisibleNoteLength, 4.0f);
+  EXPECT_EQ(note.Type, NoteType::Tap);
+  EXPECT_EQ(r.map->MainQv.RelativeAudioPath, "//");
+  EXPECT_EQ(r.map->MainQv.Size, (std::array<float, 2>{0, 0}));
+  EXPECT_TRUE(r.map->TimingPoints.empty());
+  EXPECT_EQ(r.map->JudgedDeviation, std::nullopt);  // absent stays absent ...
+  EXPECT_NE(r.map->Save().find("\"JudgedDeviation\": null"), std::string::npos);  // ... and is written as null
+}
+
+TEST(ChartParse, EnumerationsAcceptNumbersAndNames) {
+  const ChartParseResult r = QvTqv::ParseJson(
+      R"({"MainQv": {"BackgroundTheme": 1, "JudgementTheme": "SparkLight"}, "TrackQv": [{"NoteList": [)"
+      R"({"MasterNote": {"Type": "Drag", "InteractiveEvents": "Score, PlaySoundEffect",)"
+      R"( "EventValue": {"Activate": 2, "16": 1.5, "Score, Deactivate": 3}}}]}]})");
+  ASSERT_TRUE(r) << r.error->ToString();
+  EXPECT_TRUE(r.recovered.empty());
+  EXPECT_EQ(r.map->MainQv.BackgroundTheme, ThemeType::Dark);
+  EXPECT_EQ(r.map->MainQv.JudgementTheme, ThemeType::SparkLight);
+  const Note_QV& note = OnlyNote(r);
+  EXPECT_EQ(note.Type, NoteType::Drag);
+  EXPECT_EQ(note.InteractiveEvents, InteractiveEvent::Score | InteractiveEvent::PlaySoundEffect);
+  EXPECT_EQ(note.EventValue.at(InteractiveEvent::Activate), 2.0f);
+  EXPECT_EQ(note.EventValue.at(InteractiveEvent::GlobalValueChange), 1.5f);
+  EXPECT_EQ(note.EventValue.at(InteractiveEvent::Score | InteractiveEvent::Deactivate), 3.0f);
+  // Combined keys are written as their names.
+  EXPECT_NE(r.map->Save().find("\"Score, Deactivate\": 3.0"), std::string::npos);
+}
+
+// A bad value inside a note costs that member only; the rest of the note and
+// of the chart loads, and the skipped member is reported with its position.
+TEST(ChartParse, BadNoteMembersAreSkippedAndReported) {
+  struct Case {
+    const char* member;
+    std::function<bool(const Note_QV&)> keptDefault;
+  };
+  const Case cases[] = {
+      {R"("Type": "Banana")", [](const Note_QV& n) { return n.Type == NoteType::Tap; }},
+      {R"("Type": 9)", [](const Note_QV& n) { return n.Type == NoteType::Tap; }},
+      {R"("JudgeTime": "soon")", [](const Note_QV& n) { return n.JudgeTime == 0; }},
+      {R"("JudgeTime": [1, {"a": null}])", [](const Note_QV& n) { return n.JudgeTime == 0; }},
+      {R"("IsHoldBody": 1)", [](const Note_QV& n) { return !n.IsHoldBody; }},
+      {R"("ClipNum": 1.5)", [](const Note_QV& n) { return n.ClipNum == 0; }},
+      {R"("ClipNum": 99999999999)", [](const Note_QV& n) { return n.ClipNum == 0; }},
+      {R"("InteractiveEvents": "Score, Bogus")",
+       [](const Note_QV& n) { return n.InteractiveEvents == static_cast<InteractiveEvent>(14); }},
+      {R"("EventValue": [1, 2])", [](const Note_QV& n) { return n.EventValue.empty(); }},
+      {R"("EventValue": {"Bogus": 1, "Activate": 2})",
+       [](const Note_QV& n) { return n.EventValue.size() == 1 && n.EventValue.at(InteractiveEvent::Activate) == 2; }},
+      {R"("TimeFloat": 5)", [](const Note_QV& n) { return n.TimeFloat.FlexibleFloats.empty(); }},
+      {R"("TimeFloat": {"FlexibleFloats": [{"Curve": "x", "EndTime": 2}, 7]})",
+       [](const Note_QV& n) {
+         return n.TimeFloat.FlexibleFloats.size() == 1 &&
+                n.TimeFloat.FlexibleFloats[0].Curve() == EasingType::Linear &&
+                n.TimeFloat.FlexibleFloats[0].EndTime() == 2;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ChartWithNote(std::string(R"("TrackValue": 7, )") + c.member + R"(, "ClipNum2": 0, "VisibleNoteLength": 2)");
+    const ChartParseResult r = QvTqv::ParseJson(text);
+    ASSERT_TRUE(r) << c.member << ": " << r.error->ToString();
+    const Note_QV& note = OnlyNote(r);
+    EXPECT_TRUE(c.keptDefault(note)) << c.member;
+    EXPECT_EQ(note.TrackValue, 7.0f) << c.member;
+    EXPECT_EQ(note.VisibleNoteLength, 2.0f) << c.member;
+    EXPECT_EQ(r.map->TrackQv[0].TrackKeyNum, 2) << c.member;
+    ASSERT_FALSE(r.recovered.empty()) << c.member;
+    EXPECT_TRUE(r.recovered[0].hasPosition) << c.member;
+    EXPECT_EQ(r.recovered[0].line, 1);
+    EXPECT_GT(r.recovered[0].column, 60) << c.member;
+  }
+}
+
+TEST(ChartParse, BadMembersOutsideNotesFailTheRead) {
+  const char* cases[] = {
+      R"({"MainQv": {"TimeOffset": "x"}, "TrackQv": []})",
+      R"({"MainQv": {"RelativeAudioPath": null}, "TrackQv": []})",
+      R"({"MainQv": {"BackgroundTheme": "Purple"}, "TrackQv": []})",
+      R"({"MainQv": {"JudgementTheme": 3}, "TrackQv": []})",
+      R"({"MainQv": {"Size": [1]}, "TrackQv": []})",
+      R"({"MainQv": {"NoteClipNum": 0.5}, "TrackQv": []})",
+      R"({"MainQv": {}, "TrackQv": {}})",
+      R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": "1"}]})",
+      R"({"MainQv": {}, "TrackQv": [{"NoteList": null}]})",
+      R"({"MainQv": {}, "TrackQv": [{"NoteList": [{"MasterNote": 3}]}]})",
+      R"({"MainQv": {}, "TrackQv": [], "TimingPoints": [{"Bpm": "fast"}]})",
+      R"({"MainQv": {}, "TrackQv": [], "JudgedDeviation": [1.5]})",
+      R"({"TrackQv": []})",
+      R"({"MainQv": null, "TrackQv": []})",
+      R"({"MainQv": {}})",
+      R"([1, 2])",
+  };
+  for (const char* text : cases) {
+    const ChartParseResult r = QvTqv::ParseJson(text);
+    EXPECT_FALSE(r) << text;
+    EXPECT_EQ(r.map, nullptr);
+    ASSERT_TRUE(r.error.has_value()) << text;
+    EXPECT_FALSE(r.error->message.empty());
+  }
+}
+
+TEST(ChartParse, MissingHeaderAndTrackListNameTheArgument) {
+  EXPECT_NE(QvTqv::ParseJson(R"({"TrackQv": []})").error->message.find("mainQv"), std::string::npos);
+  EXPECT_NE(QvTqv::ParseJson(R"({"MainQv": {}})").error->message.find("trackQv"), std::string::npos);
+}
+
+// Text that is not JSON is refused by both readers, even when the broken part
+// sits in a member neither of them reads.
+TEST(ChartParse, TextThatIsNotJsonFailsBothReaders) {
+  const std::string cases[] = {
+      "",
+      "{",
+      "not a chart",
+      R"({"MainQv": {}, "TrackQv": []} trailing)",
+      R"({"MainQv": {}, "TrackQv": [], "Extra": [1 2]})",
+      R"({"MainQv": {}, "TrackQv": [], "Extra": {"a": tru}})",
+      R"({"MainQv": {}, "TrackQv": [], "TimingPoints": [{"Time": 01}]})",
+      ChartWithNote(R"("Type": tru)"),
+      ChartWithNote(R"("EventValue": {"Activate": 1,})"),
+      ChartWithNote(R"("TimeFloat": {"FlexibleFloats": [1 2]})"),
+      "{\"MainQv\": {\"MapAuthor\": \"\xC3\x28\"}, \"TrackQv\": []}",
+  };
+  for (const std::string& text : cases) {
+    for (bool forPlay : {false, true}) {
+      const ChartParseResult r = forPlay ? QvTqv::ParseForPlay(text) : QvTqv::ParseJson(text);
+      EXPECT_FALSE(r) << (forPlay ? "play: " : "full: ") << text;
+      EXPECT_TRUE(r.error.has_value());
+    }
+  }
+}
+
+TEST(ChartParse, ErrorsCarryLineAndColumn) {
+  const ChartParseResult r = QvTqv::ParseJson("{\n  \"MainQv\": {\n    \"Speed\": \"fast\"\n  },\n  \"TrackQv\": []\n}");
+  ASSERT_FALSE(r);
+  ASSERT_TRUE(r.error->hasPosition);
+  EXPECT_EQ(r.error->line, 3);
+  EXPECT_EQ(r.error->column, 14);
+  EXPECT_EQ(r.error->ToString().rfind("line 3, column 14: ", 0), 0u) << r.error->ToString();
+
+  // Columns count characters, not bytes.
+  const ChartParseResult u = QvTqv::ParseJson("{\"MainQv\": {\"MapAuthor\": \"譜面\", \"Speed\": null}, \"TrackQv\": []}");
+  ASSERT_FALSE(u);
+  EXPECT_EQ(u.error->line, 1);
+  EXPECT_EQ(u.error->column, 41);
+}
+
+TEST(ChartParse, FilesThatCannotBeOpenedFailCleanly) {
+  for (const fs::path& p : {Charts / "no_such_chart.json", Charts}) {
+    const ChartParseResult r = QvTqv::Parse(p);
+    EXPECT_FALSE(r) << p;
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_NE(r.error->message.find(p.string()), std::string::npos) << r.error->message;
+  }
+}
+
+TEST(ChartParse, ByteOrderMarksChooseTheEncoding) {
+  const std::string json = R"({"MainQv": {"MapAuthor": "譜 \u00e9"}, "TrackQv": []})";
+  const fs::path dir = fs::temp_directory_path() / ("qv_chart_bom_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto utf16 = [&](bool bigEndian) {
+    std::u16string wide;
+    // The test text is ASCII apart from one CJK character.
+    for (size_t i = 0; i < json.size();) {
+      const auto c = static_cast<unsigned char>(json[i]);
+      if (c < 0x80) {
+        wide += static_cast<char16_t>(c);
+        ++i;
+      } else {
+        wide += static_cast<char16_t>(((c & 0x0F) << 12) | ((json[i + 1] & 0x3F) << 6) | (json[i + 2] & 0x3F));
+        i += 3;
+      }
+    }
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t w : wide) {
+      const char hi = static_cast<char>(w >> 8), lo = static_cast<char>(w & 0xFF);
+      bytes += bigEndian ? hi : lo;
+      bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"utf8.json", "\xEF\xBB\xBF" + json}, {"utf16le.json", utf16(false)}, {"utf16be.json", utf16(true)}};
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    const ChartParseResult r = QvTqv::Parse(dir / name);
+    ASSERT_TRUE(r) << name << ": " << r.error->ToString();
+    EXPECT_EQ(r.map->MainQv.MapAuthor, "譜 é") << name;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ChartParse, WithFolderInfoResolvesTheAudio) {
+  const ChartParseResult r = QvTqv::ParseWithFolderInfo(Charts / "full_chart.json");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r.map->MainQv.MapSetFolder, Charts.string());
+  EXPECT_EQ(r.map->MainQv.AbsoluteAudioPath(), (Charts / "audio/song.ogg").string());
+  EXPECT_EQ(r.map->MainQv.AudioPathUri(), "file://" + (Charts / "audio/song.ogg").lexically_normal().string());
+
+  MainCommander_QV h;
+  h.MapSetFolder = "/sets/My Song";
+  h.RelativeAudioPath = "a#1.ogg";
+  EXPECT_EQ(h.AudioPathUri(), "file:///sets/My%20Song/a%231.ogg");
+  h.RelativeAudioPath = "/elsewhere/b.ogg";  // an absolute path wins over the folder
+  EXPECT_EQ(h.AbsoluteAudioPath(), "/elsewhere/b.ogg");
+}
+
+TEST(ChartParseForPlay, TakesOnlyWhatGameplayNeeds) {
+  const std::string text = ReadBytes(Charts / "full_chart.json");
+  const ChartParseResult full = QvTqv::ParseJson(text);
+  const ChartParseResult play = QvTqv::ParseForPlay(text);
+  ASSERT_TRUE(full);
+  ASSERT_TRUE(play) << play.error->ToString();
+  EXPECT_EQ(play.map->MainQv, full.map->MainQv);
+  EXPECT_TRUE(play.map->TimingPoints.empty());
+  EXPECT_EQ(play.map->JudgedDeviation, full.map->JudgedDeviation);
+  const Note_QV& note = play.map->TrackQv.at(0).NoteList.at(0).MasterNote;
+  EXPECT_TRUE(note.EventValue.empty());  // written with {"GlobalValueChange": 30.0}
+  EXPECT_TRUE(note.TimeFloat.FlexibleFloats.empty());
+  EXPECT_EQ(note.JudgeTime, 1.25f);
+  EXPECT_EQ(note.Type, NoteType::Hold);
+  EXPECT_EQ(note.ClipNum, 2);
+  EXPECT_EQ(play.map->TrackQv.at(0).NoteList.at(0).UnrealNotes.at(0).IsHoldBody, true);
+}
+
+TEST(ChartParseForPlay, StartsFromAnEmptyChartAndReadsThemesEitherWay) {
+  const ChartParseResult empty = QvTqv::ParseForPlay("{}");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty.map->TrackQv.empty());
+  EXPECT_EQ(empty.map->JudgedDeviation, std::vector<int32_t>{});
+
+  for (const char* theme : {R"("Dark")", "1"}) {
+    const ChartParseResult r =
+        QvTqv::ParseForPlay(std::string(R"({"MainQv": {"JudgementTheme": )") + theme + "}}");
+    ASSERT_TRUE(r) << theme;
+    EXPECT_EQ(r.map->MainQv.JudgementTheme, ThemeType::Dark) << theme;
+  }
+  EXPECT_FALSE(QvTqv::ParseForPlay(R"({"MainQv": {"JudgementTheme": 7}})"));
+}
+
+TEST(ChartSave, NonFiniteFloatsSurviveARoundTrip) {
+  QvTqv map = QvTqv::MakeNew("", "a.ogg");
+  map.MainQv.TimeOffset = std::nanf("");
+  map.MainQv.Speed = INFINITY;
+  map.MainQv.NeregolDreamLevel = -INFINITY;
+  const std::string text = map.Save();
+  EXPECT_NE(text.find(R"("TimeOffset": "NaN")"), std::string::npos);
+  const ChartParseResult r = QvTqv::ParseJson(text);
+  ASSERT_TRUE(r) << r.error->ToString();
+  EXPECT_TRUE(std::isnan(r.map->MainQv.TimeOffset));
+  EXPECT_EQ(r.map->MainQv.Speed, INFINITY);
+  EXPECT_EQ(r.map->MainQv.NeregolDreamLevel, -INFINITY);
+  EXPECT_EQ(r.map->Save(), text);
+  // A number beyond float range reads as infinity and writes back readable.
+  const ChartParseResult big = QvTqv::ParseJson(R"({"MainQv": {"Speed": 1e39}, "TrackQv": []})");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big.map->MainQv.Speed, INFINITY);
+}
+
+TEST(ChartFileWrite, ReplacesAtomicallyAndLeavesNoTemporaryFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("qv_chart_write_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path target = dir / "chart.json";
+  std::string error;
+  ASSERT_TRUE(ChartFile::WriteAtomically(target, "first", error)) << error;
+  ASSERT_TRUE(ChartFile::WriteAtomically(target, "second", error)) << error;
+  EXPECT_EQ(ReadBytes(target), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  EXPECT_FALSE(ChartFile::WriteAtomically(dir / "missing" / "chart.json", "x", error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(dir);
+}
+
+}  // namespace
