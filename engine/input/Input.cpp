@@ -6,10 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#if __has_include("engine/core/Screen.h")
 #include "engine/core/Screen.h"
-#define QV_INPUT_HAS_SCREEN 1
-#endif
 
 namespace qv {
 
@@ -145,22 +142,14 @@ KeyCode FromScancode(SDL_Scancode sc) {
     }
 }
 
-#ifdef QV_INPUT_HAS_SCREEN
-int ScreenWidth() { return Screen::width(); }
-int ScreenHeight() { return Screen::height(); }
-#else
-int ScreenWidth() { return 1; }
-int ScreenHeight() { return 1; }
-#endif
-
 // SDL numbers window pixels from the top-left; the game counts from the
 // bottom-left, so the top row is height - 1.
-Vector2 FromWindowPixels(float x, float y) { return Vector2(x, static_cast<float>(ScreenHeight()) - 1.0f - y); }
+Vector2 FromWindowPixels(float x, float y) { return Vector2(x, static_cast<float>(Screen::height()) - 1.0f - y); }
 
 // Finger coordinates arrive normalised to 0..1 over the last pixel index.
 Vector2 FromNormalised(float nx, float ny) {
-    float w = static_cast<float>(ScreenWidth() > 1 ? ScreenWidth() - 1 : 0);
-    float h = static_cast<float>(ScreenHeight() > 1 ? ScreenHeight() - 1 : 0);
+    float w = static_cast<float>(Screen::width() > 1 ? Screen::width() - 1 : 0);
+    float h = static_cast<float>(Screen::height() > 1 ? Screen::height() - 1 : 0);
     return Vector2(nx * w, (1.0f - ny) * h);
 }
 

@@ -4,25 +4,8 @@
 #include <string_view>
 
 #include "engine/input/KeyCode.h"
-#if __has_include("engine/math/Vector2.h")
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#else
-// Stand-ins so the run loops can build against input before the maths module
-// is in; removed once it is.
-namespace qv {
-struct Vector2 {
-    float x = 0, y = 0;
-    Vector2() = default;
-    Vector2(float x_, float y_) : x(x_), y(y_) {}
-};
-struct Vector3 {
-    float x = 0, y = 0, z = 0;
-    Vector3() = default;
-    Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-};
-}  // namespace qv
-#endif
 
 union SDL_Event;
 

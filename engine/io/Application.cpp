@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "engine/io/IoLog.h"
+#include "engine/core/Debug.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/io/Path.h"
@@ -81,9 +81,9 @@ IoResult Application::Init(const std::vector<std::string>& args) {
         if (!ec) s.dataDirOverride = abs.lexically_normal().string();
     }
     if (auto r = Directory::CreateDirectory(persistentDataPath()); !r) return r;
-    iolog::SetLogFile(Path::Combine(persistentDataPath(), "log.txt"));
+    Debug::SetLogFile(Path::Combine(persistentDataPath(), "log.txt"));
     if (auto r = SeedStreamingAssets(); !r) {
-        iolog::Error("StreamingAssets could not be prepared: " + r.error);
+        Debug::LogError("StreamingAssets could not be prepared: " + r.error);
         return r;
     }
     return IoResult::Success();

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "engine/io/IoLog.h"
+#include "engine/core/Debug.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -41,9 +41,9 @@ void MoveAside(const std::string& file, const std::string& why) {
     std::string target = base;
     for (int n = 1; File::Exists(target) || Directory::Exists(target); ++n) target = base + "-" + std::to_string(n);
     if (auto r = File::Move(file, target); r)
-        iolog::Warning("Preferences " + file + " " + why + "; kept as " + target + ", using defaults");
+        Debug::LogWarning("Preferences " + file + " " + why + "; kept as " + target + ", using defaults");
     else
-        iolog::Error("Preferences " + file + " " + why + " and could not be moved aside (" + r.error +
+        Debug::LogError("Preferences " + file + " " + why + " and could not be moved aside (" + r.error +
                         "); using defaults");
 }
 
@@ -54,7 +54,7 @@ void EnsureLoaded() {
     s.values = nlohmann::ordered_json::object();
     std::string file = PlayerPrefs::path();
     if (!File::Exists(file)) {
-        if (Directory::Exists(file)) iolog::Error("Preferences path " + file + " is a folder; using defaults");
+        if (Directory::Exists(file)) Debug::LogError("Preferences path " + file + " is a folder; using defaults");
         return;
     }
     auto text = File::ReadAllText(file);
@@ -75,12 +75,12 @@ IoResult WriteOut() {
     std::string folder = Path::GetDirectoryName(file);
     if (!folder.empty()) {
         if (auto r = Directory::CreateDirectory(folder); !r) {
-            iolog::Error("Preferences not saved: " + r.error);
+            Debug::LogError("Preferences not saved: " + r.error);
             return r;
         }
     }
     auto r = File::WriteAllText(file, P().values.dump(2) + "\n");
-    if (!r) iolog::Error("Preferences not saved: " + r.error);
+    if (!r) Debug::LogError("Preferences not saved: " + r.error);
     return r;
 }
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "engine/io/IoLog.h"
+#include "engine/core/Debug.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -91,14 +91,14 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     std::lock_guard lock(s.mutex);
     auto rel = Normalise(path);
     if (!rel || rel->empty()) {
-        iolog::Warning("Resources: refusing path '" + path + "'");
+        Debug::LogWarning("Resources: refusing path '" + path + "'");
         return nullptr;
     }
     auto key = std::make_pair(type, *rel);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
-        iolog::Warning(std::string("Resources: no loader for ") + type.name() + " ('" + path + "')");
+        Debug::LogWarning(std::string("Resources: no loader for ") + type.name() + " ('" + path + "')");
         return nullptr;
     }
     auto full = Find(loader->second, *rel);
@@ -107,11 +107,11 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     try {
         asset = loader->second.load(*full);
     } catch (const std::exception& ex) {
-        iolog::Error("Resources: " + *full + " failed to load: " + ex.what());
+        Debug::LogError("Resources: " + *full + " failed to load: " + ex.what());
         return nullptr;
     }
     if (!asset) {
-        iolog::Warning("Resources: " + *full + " could not be loaded");
+        Debug::LogWarning("Resources: " + *full + " could not be loaded");
         return nullptr;
     }
     s.cache.emplace(key, asset);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/core/Debug.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -47,6 +48,10 @@ TEST(ApplicationTest, DataDirOverrideSeedsStreamingAssetsAndLeavesTheInstallAlon
     EXPECT_EQ(File::ReadAllText(data + "/StreamingAssets/sets/one/chart.json"), "{}");
     EXPECT_EQ(File::ReadAllText(data + "/StreamingAssets/hit.wav"), "RIFF");
     EXPECT_EQ(PlayerPrefs::path(), data + "/prefs.json");
+    Debug::Log("first start logged");
+    auto log = File::ReadAllText(data + "/log.txt");
+    ASSERT_TRUE(log.has_value()) << "the log goes to the data folder";
+    EXPECT_NE(log->find("first start logged"), std::string::npos);
 
     // The player's copy is theirs: a second start does not overwrite it.
     ASSERT_TRUE(File::WriteAllText(data + "/StreamingAssets/sets/one/chart.json", "edited"));
