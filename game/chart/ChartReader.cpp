@@ -120,14 +120,16 @@ class Walker {
         break;
       }
       case od::json_type::boolean: {
+        const char* where = Location(v);
         bool b;
-        Check(v.get_bool().get(b));
+        if (v.get_bool().get(b)) FailAt(where, "the chart is not valid JSON: a word that is not true, false or null");
         break;
       }
       case od::json_type::null: {
+        const char* where = Location(v);
         bool isNull = false;
-        Check(v.is_null().get(isNull));
-        if (!isNull) Fail(simdjson::N_ATOM_ERROR);
+        if (v.is_null().get(isNull) || !isNull)
+          FailAt(where, "the chart is not valid JSON: a word that is not true, false or null");
         break;
       }
     }
