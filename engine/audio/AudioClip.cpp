@@ -3,7 +3,32 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef QV_AUDIO_WITH_RESOURCES
+#include "engine/audio/AudioDecoder.h"
+#include "engine/core/Debug.h"
+#include "engine/io/Resources.h"
+#endif
+
 namespace qv {
+
+#ifdef QV_AUDIO_WITH_RESOURCES
+namespace {
+// AudioClip.cpp is linked into every program that holds a clip, so
+// Resources::Load<AudioClip> works without anyone remembering a call.
+const bool kLoaderRegistered = [] {
+    Resources::RegisterLoader<AudioClip>({".ogg", ".wav", ".mp3"}, [](const std::string& fullPath) {
+        size_t slash = fullPath.find_last_of('/');
+        std::string name = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+        size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos && dot > 0) name.resize(dot);
+        DecodeResult r = AudioDecoder::DecodeFile(fullPath, AudioDecoder::TypeFromExtension(fullPath), name);
+        if (!r) Debug::LogWarning(r.error);
+        return r.clip;
+    });
+    return true;
+}();
+}  // namespace
+#endif
 
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency)

@@ -4,16 +4,17 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
-#include "engine/io/Path.h"
 
 namespace qv {
 
@@ -125,6 +126,12 @@ private:
             job.error = job.addressError;
             return;
         }
+        std::error_code ec;
+        if (std::filesystem::is_directory(job.path, ec)) {
+            job.result = R::ConnectionError;
+            job.error = "cannot open " + job.path + ": it is a folder";
+            return;
+        }
         std::ifstream in(job.path, std::ios::binary);
         if (!in) {
             job.result = R::ConnectionError;
@@ -157,6 +164,36 @@ private:
     std::deque<Pending> pending_;
 };
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "file:///a%20b.ogg" or "file://localhost/..." to a path; nullopt for other
+// hosts, broken escapes, or an escaped NUL that would cut the path short.
+std::optional<std::string> PathFromFileUri(const std::string& uri) {
+    std::string rest = uri.substr(7);
+    size_t slash = rest.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    std::string host = rest.substr(0, slash);
+    if (!host.empty() && host != "localhost") return std::nullopt;
+    std::string out;
+    for (size_t i = slash; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            out += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return std::nullopt;
+        int hi = HexDigit(rest[i + 1]), lo = HexDigit(rest[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
 std::string FileNameWithoutExtension(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -178,7 +215,7 @@ std::shared_ptr<AudioClipRequest> AudioClipRequest::Get(const std::string& uri, 
     if (scheme != std::string::npos && uri.compare(0, 7, "file://") != 0) {
         job->addressError = "only file addresses can be loaded: " + uri;
     } else if (scheme != std::string::npos) {
-        std::optional<std::string> path = Path::FromFileUri(uri);
+        std::optional<std::string> path = PathFromFileUri(uri);
         if (path)
             job->path = *path;
         else

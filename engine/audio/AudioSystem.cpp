@@ -9,7 +9,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Time.h"
+#include "engine/core/TimeState.h"
 
 namespace qv {
 
@@ -37,7 +37,9 @@ AudioSystem& AudioSystem::Get() {
     if (!instance) {
         instance.reset(new AudioSystem());
         instance->hook_ = FrameHooks::Add(FramePhase::BeginFrame, [] {
-            if (AudioSystem::exists()) AudioSystem::Get().BeginFrame(static_cast<double>(Time::unscaledDeltaTime()));
+            // The double behind Time::unscaledDeltaTime: the float form would
+            // gain a frame every few minutes at 48 kHz.
+            if (AudioSystem::exists()) AudioSystem::Get().BeginFrame(TimeState::Get().unscaledDeltaTime);
         });
     }
     return *instance;
