@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qv {
+
+// A linked GLSL program. Sprite shaders receive `u_ViewProjection` and
+// `u_MainTex`, and the vertex attributes position (0), uv (1) and colour (2);
+// full-screen shaders receive `u_MainTex` and the attributes position (0), uv (1).
+class Shader {
+ public:
+  // Compiles and links; returns nullptr and logs the driver's message when the
+  // source is wrong, so a bad material shows up as an error, not as a black screen.
+  static std::shared_ptr<Shader> Create(const std::string& name, const std::string& vertexSource,
+                                        const std::string& fragmentSource);
+  // The built-in programs.
+  static std::shared_ptr<Shader> Sprite();
+  // Draws u_MainTex unchanged over the full screen; image passes write their own
+  // fragment part on top of `FullScreenVertexSource()`.
+  static std::shared_ptr<Shader> FullScreenCopy();
+  static const char* SpriteVertexSource();
+  static const char* FullScreenVertexSource();
+
+  ~Shader();
+  Shader(const Shader&) = delete;
+  Shader& operator=(const Shader&) = delete;
+
+  const std::string& name() const { return name_; }
+  unsigned program() const { return program_; }
+  int UniformLocation(const char* uniformName) const;
+  void Use() const;
+
+  // Last compile or link message, for callers that want to show it.
+  static const std::string& lastError();
+
+ private:
+  Shader(std::string name, unsigned program) : name_(std::move(name)), program_(program) {}
+  std::string name_;
+  unsigned program_;
+};
+
+}  // namespace qv

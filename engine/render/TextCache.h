@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/render/Texture.h"
+
+namespace qv {
+
+class Font;
+
+enum class TextLineAlign { Left = 0, Center = 1, Right = 2 };
+
+// A string rasterised once into a white texture (tinted at draw time).
+struct RenderedText {
+  std::shared_ptr<Texture> texture;  // null for an empty string
+  int width = 0;                     // pixels
+  int height = 0;
+};
+
+// Rasterised strings shared by everyone who shows the same text in the same
+// face, size and wrapping. Entries live as long as someone holds them, so a
+// label that does not change never touches the rasteriser again.
+class TextCache {
+ public:
+  // `wrapWidth` in pixels, 0 = break only at newlines.
+  static std::shared_ptr<const RenderedText> Get(Font& font, const std::string& text, int pixelSize,
+                                                 int wrapWidth, TextLineAlign align);
+  static size_t size();
+  static void Clear();
+};
+
+}  // namespace qv
