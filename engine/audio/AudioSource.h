@@ -60,7 +60,6 @@ public:
     // Fire and forget: plays the clip once alongside whatever this source plays.
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
 
-protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
