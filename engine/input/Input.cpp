@@ -142,9 +142,20 @@ KeyCode FromScancode(SDL_Scancode sc) {
     }
 }
 
-// SDL numbers window pixels from the top-left; the game counts from the
-// bottom-left, so the top row is height - 1.
-Vector2 FromWindowPixels(float x, float y) { return Vector2(x, static_cast<float>(Screen::height()) - 1.0f - y); }
+// SDL numbers window points from the top-left; the game counts drawable
+// pixels from the bottom-left, so the top row is height - 1. On a high-density
+// display a window point covers several pixels.
+Vector2 FromWindowPoints(Uint32 windowId, float x, float y) {
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) {
+            x *= static_cast<float>(Screen::width()) / static_cast<float>(w);
+            y *= static_cast<float>(Screen::height()) / static_cast<float>(h);
+        }
+    }
+    return Vector2(x, static_cast<float>(Screen::height()) - 1.0f - y);
+}
 
 // Finger coordinates arrive normalised to 0..1 over the last pixel index.
 Vector2 FromNormalised(float nx, float ny) {
@@ -330,12 +341,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            s.mouse = FromWindowPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            s.mouse = FromWindowPoints(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            s.mouse = FromWindowPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            s.mouse = FromWindowPoints(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             SetMouseButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             return;
         case SDL_MOUSEWHEEL: {

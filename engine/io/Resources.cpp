@@ -84,6 +84,11 @@ void Resources::RegisterErased(std::type_index type, std::vector<std::string> ex
     auto& s = R();
     std::lock_guard lock(s.mutex);
     s.loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
+    // Assets made by the replaced loader would otherwise outlive it.
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+        if (it->first.first == type) it = s.cache.erase(it);
+        else ++it;
+    }
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {

@@ -167,6 +167,20 @@ TEST_F(InputTest, MouseFingerIsCanceledWhenATouchScreenAppears) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
 }
 
+TEST_F(InputTest, MouseOnAHighDensityWindowIsInDrawablePixels) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 400, 300, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Screen::SetResolution(800, 600);  // two pixels per window point
+    SDL_Event e = MouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+    e.button.windowID = SDL_GetWindowID(window);
+    SdlFrame(e);
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 200.0f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 499.0f);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
 TEST_F(InputTest, KeyDownAndUpLastExactlyOneFrame) {
     struct Step {
         std::vector<SDL_Event> events;
