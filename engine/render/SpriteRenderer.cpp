@@ -1,0 +1,70 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace qv {
+namespace {
+std::vector<SpriteRenderer*>& Enabled() {
+  static std::vector<SpriteRenderer*> renderers;
+  return renderers;
+}
+unsigned long long nextOrder = 0;
+}  // namespace
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::allEnabled() { return Enabled(); }
+
+void SpriteRenderer::Awake() { order_ = nextOrder++; }
+
+void SpriteRenderer::OnEnable() {
+  Renderer::EnsureInstalled();
+  auto& all = Enabled();
+  // Kept in creation order so ties in sorting break the same way every run.
+  all.insert(std::upper_bound(all.begin(), all.end(), this,
+                              [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; }),
+             this);
+}
+
+void SpriteRenderer::OnDisable() {
+  auto& all = Enabled();
+  auto it = std::lower_bound(all.begin(), all.end(), this,
+                             [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; });
+  if (it != all.end() && *it == this) all.erase(it);
+}
+
+const Material* SpriteRenderer::drawMaterial() const {
+  return material_ ? material_.get() : Material::DefaultSprite().get();
+}
+
+bool SpriteRenderer::BuildQuad(SpriteVertex* out) const {
+  if (!sprite_ || color_.a <= 0) return false;
+  const Sprite& s = *sprite_;
+  const Vector2 size = s.size();
+  const float x0 = -s.pivot().x * size.x, y0 = -s.pivot().y * size.y;
+  const float x1 = x0 + size.x, y1 = y0 + size.y;
+  float u0 = s.uMin(), u1 = s.uMax(), v0 = s.vMin(), v1 = s.vMax();
+  if (flipX_) std::swap(u0, u1);
+  if (flipY_) std::swap(v0, v1);
+
+  const Transform& t = transform();
+  const Vector3 p = t.position();
+  const Quaternion q = t.rotation();
+  const Vector3 sc = t.lossyScale();
+  const glm::mat3 r = glm::mat3_cast(glm::quat(q.w, q.x, q.y, q.z));
+  const glm::vec3 ax = r[0] * sc.x, ay = r[1] * sc.y, origin(p.x, p.y, p.z);
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+  const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 w = origin + ax * xs[i] + ay * ys[i];
+    out[i] = {w.x, w.y, w.z, us[i], vs[i], color_.r, color_.g, color_.b, color_.a};
+  }
+  return true;
+}
+
+}  // namespace qv
