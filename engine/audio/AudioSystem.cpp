@@ -15,9 +15,13 @@ namespace qv {
 
 namespace {
 
-std::unique_ptr<AudioSystem>& Instance() {
-    static std::unique_ptr<AudioSystem> instance;
-    return instance;
+// Never destroyed: components may outlive every other static at exit and
+// still talk to the mixer. The device alone is closed at exit, so no callback
+// thread runs while the process winds down.
+AudioSystem* gInstance = nullptr;
+
+void CloseAtExit() {
+    if (gInstance) gInstance->CloseDevice();
 }
 
 int64_t SteadyNs() {
@@ -33,34 +37,37 @@ bool NullRequestedByEnvironment() {
 }  // namespace
 
 AudioSystem& AudioSystem::Get() {
-    auto& instance = Instance();
-    if (!instance) {
-        instance.reset(new AudioSystem());
-        instance->hook_ = FrameHooks::Add(FramePhase::BeginFrame, [] {
+    if (!gInstance) {
+        gInstance = new AudioSystem();
+        std::atexit(CloseAtExit);
+        gInstance->hook_ = FrameHooks::Add(FramePhase::BeginFrame, [] {
             // The double behind Time::unscaledDeltaTime: the float form would
             // gain a frame every few minutes at 48 kHz.
             if (AudioSystem::exists()) AudioSystem::Get().BeginFrame(TimeState::Get().unscaledDeltaTime);
         });
     }
-    return *instance;
+    return *gInstance;
 }
 
-bool AudioSystem::exists() { return Instance() != nullptr; }
+bool AudioSystem::exists() { return gInstance != nullptr; }
 
 AudioSystem::AudioSystem() : mixer_(std::make_unique<Mixer>(config_.sampleRate)) {
     wantNull_ = NullRequestedByEnvironment();
     Open(config_, wantNull_);
 }
 
-AudioSystem::~AudioSystem() {
-    // The hook table may already be gone at exit; the hook itself checks
-    // exists(), so it is only removed while the process is still running.
+AudioSystem::~AudioSystem() { device_.reset(); }
+
+void AudioSystem::CloseDevice() {
     device_.reset();
+    null_ = nullptr;
+    mixer_->SetDrainWhenFull(true);
 }
 
 bool AudioSystem::Open(const AudioConfiguration& config, bool useNull) {
     device_.reset();
     null_ = nullptr;
+    mixer_->SetDrainWhenFull(false);
     // No device thread runs now, so the mixer may be touched from here.
     mixer_->Drain();
     mixer_->ChangeSampleRate(config.sampleRate);
@@ -82,6 +89,7 @@ bool AudioSystem::Open(const AudioConfiguration& config, bool useNull) {
     auto null = std::make_unique<NullAudioDevice>(*mixer_, config.sampleRate, config.dspBufferSize);
     null_ = null.get();
     device_ = std::move(null);
+    mixer_->SetDrainWhenFull(true);
     config_ = applied;
     return useNull;
 }
@@ -131,6 +139,11 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 void AudioSystem::BeginFrame(double unscaledDelta) {
     if (null_) null_->Advance(unscaledDelta);
+    if (mixer_->droppedCommands() != reportedDrops_) {
+        Debug::LogError("audio: the output device stopped taking commands; " +
+                        std::to_string(mixer_->droppedCommands() - reportedDrops_) + " were lost");
+        reportedDrops_ = mixer_->droppedCommands();
+    }
     mixer_->Collect();
     AudioClipRequest::CompletePending();
 }

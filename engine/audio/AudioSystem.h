@@ -40,6 +40,8 @@ public:
     // The frame hook; public so a tool without a run loop can drive audio.
     void BeginFrame(double unscaledDelta);
 
+    // Stops the output (at exit); the mixer stays for whoever still calls it.
+    void CloseDevice();
     ~AudioSystem();
 
 private:
@@ -56,6 +58,7 @@ private:
     bool paused_ = false;
     float master_ = 1.0f;
     int hook_ = -1;
+    uint64_t reportedDrops_ = 0;
 };
 
 }  // namespace qv

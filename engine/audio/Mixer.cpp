@@ -79,7 +79,13 @@ Mixer::~Mixer() = default;
 
 bool Mixer::Send(Command c) {
     c.seq = sent_ + 1;
-    if (!ring_.TryPush(c)) return false;
+    if (!ring_.TryPush(c)) {
+        if (drainWhenFull_) Drain();
+        if (!drainWhenFull_ || !ring_.TryPush(c)) {
+            ++dropped_;
+            return false;
+        }
+    }
     sent_ = c.seq;
     if (c.slot >= 0) owners_[static_cast<size_t>(c.slot)].lastSeq = c.seq;
     return true;

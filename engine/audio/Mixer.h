@@ -101,6 +101,11 @@ public:
     void ChangeSampleRate(int rate);
     // Applies queued commands without mixing; same condition as above.
     void Drain();
+    // For the null device, whose mixing runs on the main thread anyway: a full
+    // command ring is drained on the spot instead of dropping the command.
+    void SetDrainWhenFull(bool drain) { drainWhenFull_ = drain; }
+    // Commands lost because the ring was full (the device thread stalled).
+    uint64_t droppedCommands() const { return dropped_; }
 
     // ---- mixer thread ----
     // Fills frames of interleaved stereo; steadyNs stamps when the block was asked for.
@@ -174,6 +179,8 @@ private:
     std::vector<Owner> owners_;
     uint64_t sent_ = 0;
     bool mainPaused_ = false;
+    bool drainWhenFull_ = false;
+    uint64_t dropped_ = 0;
     // shared
     SpscRing<Command> ring_;
     std::unique_ptr<SnapshotSlot[]> snapshots_;
