@@ -85,3 +85,26 @@ TEST(AudioClock, SdlDeviceClockAdvancesSmoothlyAndWithRealTime) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(AudioClock, SdlDeviceStartsWithTheDefaultsAndReopensWithAnotherBuffer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioSettings::UseNullDevice(false);
+    ASSERT_FALSE(AudioSettings::usingNullDevice());
+    AudioConfiguration c = AudioSettings::GetConfiguration();
+    EXPECT_EQ(c.sampleRate, 48000);
+    EXPECT_EQ(c.dspBufferSize, 256);
+    ASSERT_TRUE(AudioSettings::Reset({44100, 1024, AudioSpeakerMode::Stereo}));
+    c = AudioSettings::GetConfiguration();
+    EXPECT_EQ(c.sampleRate, 44100);
+    EXPECT_EQ(c.dspBufferSize, 1024);
+    EXPECT_FALSE(AudioSettings::usingNullDevice());
+    const double before = AudioSettings::dspTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(AudioSettings::dspTime(), before + 0.1) << "the reopened device must be running";
+}
+
+}  // namespace
+}  // namespace qv
