@@ -1,9 +1,9 @@
 #include "game/data/Catalogue.h"
 
-#include <iostream>
 #include <optional>
 #include <set>
 
+#include "engine/core/Debug.h"
 #include "engine/io/File.h"
 #include "engine/io/Path.h"
 #include "game/data/StoreJson.h"
@@ -138,7 +138,7 @@ Catalogue::Contents& Catalogue::Loaded() {
   auto& loaded = LoadedStore();
   if (!loaded) {
     loaded = LoadFolder(Folder());
-    for (const std::string& e : loaded->errors) std::cerr << "Catalogue: " << e << "\n";
+    for (const std::string& e : loaded->errors) qv::Debug::LogError("Catalogue: " + e);
   }
   return *loaded;
 }

@@ -1,17 +1,17 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "engine/math/Color.h"
 
 namespace QV::Data {
 
 // One playable character as the menus see it; a new record per conversion.
 class CharaData {
  public:
-  using Rgba = std::array<float, 4>;
-
   CharaData() = default;
-  CharaData(int32_t identifier, std::string sprite, std::string name, std::string introduction, Rgba nameBoxColor)
+  CharaData(int32_t identifier, std::string sprite, std::string name, std::string introduction, qv::Color nameBoxColor)
       : identifier(identifier),
         _Sprite(std::move(sprite)),
         charaName(std::move(name)),
@@ -22,7 +22,7 @@ class CharaData {
   std::string _Sprite;  // resource path of the full illustration
   std::string charaName;
   std::string charaIntroduction;
-  Rgba NameBoxColor{1.0f, 1.0f, 1.0f, 1.0f};
+  qv::Color NameBoxColor = qv::Color::white();
 };
 
 }  // namespace QV::Data

@@ -33,7 +33,7 @@ std::shared_ptr<CharaDataObject> CharaDataObject::FromJson(const StoreJson& json
         J::Fail(error, "character \"" + chara->chapterName + "\": nameBoxColor values run from 0 to 1");
         return nullptr;
       }
-      chara->nameBoxColor[i] = color[i];
+      chara->nameBoxColor[static_cast<int>(i)] = color[i];
     }
   }
   return chara;

@@ -16,7 +16,7 @@ class CharaDataObject {
   std::string illustration;  // resource path
   std::string chapterName;
   std::string chapterTitle;
-  CharaData::Rgba nameBoxColor{1.0f, 1.0f, 1.0f, 1.0f};
+  qv::Color nameBoxColor = qv::Color::white();
 
   CharaData CurrentData() const {
     return CharaData(identifier, illustration, chapterName, chapterTitle, nameBoxColor);

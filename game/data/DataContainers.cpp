@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <iostream>
 #include <limits>
 
+#include "engine/core/Debug.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -27,8 +27,8 @@ bool DataContainers::keepUnreadable_ = false;
 
 namespace {
 
-void Log(const std::string& line) { std::cerr << line << "\n"; }
-void LogError(const std::string& line) { std::cerr << line << "\n"; }
+void Log(const std::string& line) { qv::Debug::Log(line); }
+void LogError(const std::string& line) { qv::Debug::LogError(line); }
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <ctime>
-#include <iostream>
 #include <limits>
 
+#include "engine/core/Debug.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/StoreJson.h"
 
@@ -153,7 +153,7 @@ GlobalSettings GlobalSettings::CurrentSettings() {
   if (!qv::PlayerPrefs::HasKey(PrefsKey)) return GlobalSettings();
   std::vector<std::string> problems;
   GlobalSettings settings = FromJson(qv::PlayerPrefs::GetString(PrefsKey), &problems);
-  for (const std::string& p : problems) std::cerr << "Global_Settings: " << p << "\n";
+  for (const std::string& p : problems) qv::Debug::LogWarning("Global_Settings: " + p);
   return settings;
 }
 
@@ -171,11 +171,11 @@ qv::IoResult GlobalSettings::SetCurrentSettings(const GlobalSettings& settings) 
       std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
       const std::string aside = std::string(PrefsKey) + ".bad-" + stamp;
       (void)qv::PlayerPrefs::SetString(aside, old);
-      std::cerr << "Global_Settings: the stored text was unreadable; kept as " << aside << "\n";
+      qv::Debug::LogWarning("Global_Settings: the stored text was unreadable; kept as " + aside);
     }
   }
   qv::IoResult written = qv::PlayerPrefs::SetString(PrefsKey, settings.ToJson());
-  if (!written) std::cerr << "Global_Settings: not saved: " << written.error << "\n";
+  if (!written) qv::Debug::LogError("Global_Settings: not saved: " + written.error);
   return written;
 }
 

@@ -1,7 +1,7 @@
 #include "game/data/LevelData.h"
 
-#include <iostream>
 
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/io/Resources.h"
 
@@ -13,7 +13,7 @@ LevelData::ClipLoader LevelData::SongClipLoader = [](const std::string& path) {
 
 std::string LevelData::GetPath() const {
   std::string path = "Chart/" + chapterID + "/" + songName + "/" + std::string(NeregolLevelName(TargetDiff));
-  std::cerr << path << "\n";
+  qv::Debug::Log(path);
   return path;
 }
 

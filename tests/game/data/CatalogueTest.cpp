@@ -126,7 +126,7 @@ TEST(Catalogue, BrokenFilesAreLeftOutWithAClearReason) {
   EXPECT_EQ(two->previewTime, std::make_pair(1.0f, 2.0f));
   EXPECT_EQ(two->levelDiffs, NeregolLevel::Reality | NeregolLevel::Ruin);
   EXPECT_EQ(c.chapters[0]->levelDataObjects.at(0)->CurrentData()->chapterID, "c1");  // defaults to the chapter
-  const QV::Data::CharaData::Rgba expectedColor{0.5f, 0.25f, 1.0f, 1.0f};
+  const qv::Color expectedColor{0.5f, 0.25f, 1.0f, 1.0f};
   EXPECT_EQ(c.characters[0]->nameBoxColor, expectedColor);
 
   EXPECT_TRUE(AnyErrorMentions(c, "notjson.json", "not valid JSON"));

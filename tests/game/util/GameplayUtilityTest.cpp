@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/util/EngineHelper.h"
 #include "game/util/GameplayUtility.h"
 
 using QV::Data::EachEvent;
@@ -72,4 +73,12 @@ TEST(GameplayUtility, NullAndEmptyTests) {
   EXPECT_TRUE(GameplayUtility::IsNullOrEmpty(empty));
   EXPECT_FALSE(GameplayUtility::IsNullOrEmpty(one));
   EXPECT_TRUE(GameplayUtility::IsNullOrEmpty(std::shared_ptr<std::vector<int>>()));
+}
+
+TEST(EngineHelper, SetAlphaKeepsTheTint) {
+  const qv::Color c = QV::Utils::EngineHelper::SetAlpha(qv::Color(0.2f, 0.4f, 0.6f, 1.0f), 0.25f);
+  EXPECT_FLOAT_EQ(c.r, 0.2f);
+  EXPECT_FLOAT_EQ(c.g, 0.4f);
+  EXPECT_FLOAT_EQ(c.b, 0.6f);
+  EXPECT_FLOAT_EQ(c.a, 0.25f);
 }
