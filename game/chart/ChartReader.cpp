@@ -566,6 +566,286 @@ class Walker {
   int noteDepth_ = 0;
 };
 
+
+// The fast path. simdjson's DOM parser validates the whole text with the
+// best instructions the machine has, and walking its tape is cheap, but it
+// keeps no positions. So this walker only handles charts in which every
+// value is usable; at the first thing it would have to report it gives up
+// and the position-keeping walker above reads the chart instead, which keeps
+// it the one place where the rules for bad values live.
+struct FastPathMiss {};
+
+class DomWalker {
+ public:
+  explicit DomWalker(bool forPlay) : forPlay_(forPlay) {}
+
+  std::unique_ptr<QvTqv> Root(simdjson::dom::element e) {
+    std::optional<MainCommander_QV> header;
+    std::optional<std::vector<TrackController_QV>> tracks;
+    std::optional<std::vector<TimingPoint_QV>> points;
+    std::optional<std::vector<int32_t>> deviations;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      const simdjson::dom::element v = field.value;
+      if (key == "MainQv") {
+        if (v.is_null()) {
+          header.reset();
+          continue;
+        }
+        header = Header(v);
+      } else if (key == "TrackQv") {
+        if (v.is_null()) {
+          tracks.reset();
+          continue;
+        }
+        if (!tracks) tracks.emplace();
+        const simdjson::dom::array items = Arr(v);
+        tracks->reserve(tracks->size() + items.size());
+        for (auto t : items) tracks->push_back(Track(t));
+      } else if (key == "TimingPoints") {
+        if (v.is_null()) continue;
+        if (!points) points.emplace();
+        const simdjson::dom::array items = Arr(v);
+        if (!forPlay_)
+          for (auto p : items) points->push_back(Point(p));
+      } else if (key == "JudgedDeviation") {
+        if (v.is_null()) {
+          deviations.reset();
+          continue;
+        }
+        if (!deviations) deviations.emplace();
+        for (auto d : Arr(v)) deviations->push_back(Int32(d));
+      }
+    }
+    if (forPlay_) {
+      auto map = std::make_unique<QvTqv>(header ? std::move(*header) : MainCommander_QV{},
+                                         tracks ? std::move(*tracks) : std::vector<TrackController_QV>{},
+                                         std::nullopt);
+      if (deviations) map->JudgedDeviation = std::move(deviations);
+      return map;
+    }
+    if (!header || !tracks) throw FastPathMiss{};
+    return std::make_unique<QvTqv>(std::move(*header), std::move(*tracks), std::move(deviations),
+                                   std::move(points));
+  }
+
+ private:
+  static simdjson::dom::object Obj(simdjson::dom::element e) {
+    simdjson::dom::object o;
+    if (e.get_object().get(o)) throw FastPathMiss{};
+    return o;
+  }
+  static simdjson::dom::array Arr(simdjson::dom::element e) {
+    simdjson::dom::array a;
+    if (e.get_array().get(a)) throw FastPathMiss{};
+    return a;
+  }
+
+  static float Float(simdjson::dom::element e) {
+    double d;
+    if (!e.get_double().get(d)) return static_cast<float>(d);
+    std::string_view s;
+    if (e.get_string().get(s)) throw FastPathMiss{};
+    if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (s == "Infinity") return std::numeric_limits<float>::infinity();
+    if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+    throw FastPathMiss{};
+  }
+  static int64_t Integer(simdjson::dom::element e) {
+    switch (e.type()) {
+      case simdjson::dom::element_type::INT64: return e.get_int64().value_unsafe();
+      case simdjson::dom::element_type::DOUBLE: {
+        const double d = e.get_double().value_unsafe();
+        if (std::trunc(d) == d && std::fabs(d) < 9.0e18) return static_cast<int64_t>(d);
+        throw FastPathMiss{};
+      }
+      default: throw FastPathMiss{};
+    }
+  }
+  static int32_t Int32(simdjson::dom::element e) {
+    const int64_t i = Integer(e);
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) throw FastPathMiss{};
+    return static_cast<int32_t>(i);
+  }
+  static bool Bool(simdjson::dom::element e) {
+    bool b;
+    if (e.get_bool().get(b)) throw FastPathMiss{};
+    return b;
+  }
+  static std::string String(simdjson::dom::element e) {
+    std::string_view s;
+    if (e.get_string().get(s)) throw FastPathMiss{};
+    return std::string(s);
+  }
+  static std::optional<std::string> NullableString(simdjson::dom::element e) {
+    if (e.is_null()) return std::nullopt;
+    return String(e);
+  }
+  template <class E, class ParseName, class FromInt>
+  static E Enum(simdjson::dom::element e, ParseName parseName, FromInt fromInt) {
+    std::optional<E> value;
+    std::string_view s;
+    if (!e.get_string().get(s))
+      value = parseName(s);
+    else
+      value = fromInt(Integer(e));
+    if (!value) throw FastPathMiss{};
+    return *value;
+  }
+  static ThemeType Theme(simdjson::dom::element e) {
+    return Enum<ThemeType>(e, ChartEnums::ParseThemeType, ChartEnums::ThemeTypeFromInt);
+  }
+
+  static FlexibleFloat Segment(simdjson::dom::element e) {
+    float startTime = 0, endTime = 0, startValue = 0, endValue = 0;
+    int32_t curve = 0;
+    std::optional<std::string> keyName;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      if (key == "Curve")
+        curve = Int32(field.value);
+      else if (key == "EndTime")
+        endTime = Float(field.value);
+      else if (key == "EndValue")
+        endValue = Float(field.value);
+      else if (key == "StartTime")
+        startTime = Float(field.value);
+      else if (key == "StartValue")
+        startValue = Float(field.value);
+      else if (key == "KeyName")
+        keyName = NullableString(field.value);
+    }
+    FlexibleFloat segment(startTime, endTime, startValue, endValue, static_cast<EasingType>(curve));
+    segment.SetKeyName(std::move(keyName));
+    return segment;
+  }
+
+  Note_QV Note(simdjson::dom::element e) const {
+    Note_QV note;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      const simdjson::dom::element v = field.value;
+      if (key == "InteractiveEvents") {
+        note.InteractiveEvents = Enum<InteractiveEvent>(v, ChartEnums::ParseInteractiveEvent, [](int64_t i) {
+          return i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()
+                     ? std::nullopt
+                     : std::optional(static_cast<InteractiveEvent>(static_cast<int32_t>(i)));
+        });
+      } else if (key == "EventValue") {
+        if (forPlay_) continue;
+        for (auto ev : Obj(v)) {
+          const auto event = ChartEnums::ParseInteractiveEvent(ev.key);
+          if (!event) throw FastPathMiss{};
+          note.EventValue[*event] = Float(ev.value);
+        }
+      } else if (key == "ParentTrackKeyNum") {
+        note.ParentTrackKeyNum = Int32(v);
+      } else if (key == "JudgeTime") {
+        note.JudgeTime = Float(v);
+      } else if (key == "TimeFloat") {
+        if (forPlay_) continue;
+        for (auto member : Obj(v)) {
+          if (member.key != "FlexibleFloats") continue;
+          for (auto s : Arr(member.value)) note.TimeFloat.Add(Segment(s));
+        }
+      } else if (key == "TrackValue") {
+        note.TrackValue = Float(v);
+      } else if (key == "VisibleNoteLength") {
+        note.VisibleNoteLength = Float(v);
+      } else if (key == "Type") {
+        note.Type = Enum<NoteType>(v, ChartEnums::ParseNoteType, ChartEnums::NoteTypeFromInt);
+      } else if (key == "ClipNum") {
+        note.ClipNum = Int32(v);
+      } else if (key == "IsHoldBody") {
+        note.IsHoldBody = Bool(v);
+      }
+    }
+    return note;
+  }
+
+  IntegralNote_QV Group(simdjson::dom::element e) const {
+    IntegralNote_QV group;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      if (key == "MasterNote") {
+        group.MasterNote = Note(field.value);
+      } else if (key == "UnrealNotes") {
+        for (auto n : Arr(field.value)) group.UnrealNotes.push_back(Note(n));
+      }
+    }
+    return group;
+  }
+
+  TrackController_QV Track(simdjson::dom::element e) const {
+    TrackController_QV track;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      if (key == "NoteList") {
+        const simdjson::dom::array items = Arr(field.value);
+        track.NoteList.reserve(track.NoteList.size() + items.size());
+        for (auto g : items) track.NoteList.push_back(Group(g));
+      } else if (key == "TrackKeyNum") {
+        track.TrackKeyNum = Int32(field.value);
+      } else if (key == "TrackValue") {
+        track.TrackValue = Float(field.value);
+      }
+    }
+    return track;
+  }
+
+  static MainCommander_QV Header(simdjson::dom::element e) {
+    MainCommander_QV h;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      const simdjson::dom::element v = field.value;
+      if (key == "MapAuthor") {
+        h.MapAuthor = NullableString(v);
+      } else if (key == "MusicAuthor") {
+        h.MusicAuthor = NullableString(v);
+      } else if (key == "Artist") {
+        h.Artist = NullableString(v);
+      } else if (key == "BackgroundPath") {
+        h.BackgroundPath = NullableString(v);
+      } else if (key == "TimeOffset") {
+        h.TimeOffset = Float(v);
+      } else if (key == "Speed") {
+        h.Speed = Float(v);
+      } else if (key == "Size") {
+        const simdjson::dom::array items = Arr(v);
+        if (items.size() != 2) throw FastPathMiss{};
+        h.Size = {Float(items.at(0).value_unsafe()), Float(items.at(1).value_unsafe())};
+      } else if (key == "NeregolDreamLevel") {
+        h.NeregolDreamLevel = Float(v);
+      } else if (key == "RelativeAudioPath") {
+        h.RelativeAudioPath = String(v);
+      } else if (key == "NoteClipNum") {
+        h.NoteClipNum = Int32(v);
+      } else if (key == "BackgroundTheme") {
+        h.BackgroundTheme = Theme(v);
+      } else if (key == "JudgementTheme") {
+        h.JudgementTheme = Theme(v);
+      }
+    }
+    return h;
+  }
+
+  static TimingPoint_QV Point(simdjson::dom::element e) {
+    TimingPoint_QV p;
+    for (auto field : Obj(e)) {
+      const std::string_view key = field.key;
+      if (key == "Time")
+        p.Time = Float(field.value);
+      else if (key == "Bpm")
+        p.Bpm = Float(field.value);
+      else if (key == "Beat")
+        p.Beat = Float(field.value);
+    }
+    return p;
+  }
+
+  bool forPlay_;
+};
+
 }  // namespace
 
 void ChartReader::Locate(std::string_view text, size_t offset, int& line, int& column) {
@@ -583,12 +863,26 @@ void ChartReader::Locate(std::string_view text, size_t offset, int& line, int& c
   }
 }
 
-ChartParseResult ChartReader::Read(std::string_view text, bool forPlay) {
+ChartParseResult ChartReader::Read(std::string_view text, bool forPlay) { return Read(text, forPlay, true); }
+
+ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool allowFastPath) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   ChartParseResult result;
-  // One parser per thread keeps its buffers between charts.
-  thread_local od::parser parser;
   simdjson::padded_string padded(text);
+  if (allowFastPath) {
+    // One parser per thread keeps its buffers between charts.
+    thread_local simdjson::dom::parser domParser;
+    simdjson::dom::element root;
+    if (!domParser.parse(padded).get(root)) {
+      try {
+        result.map = DomWalker(forPlay).Root(root);
+        return result;
+      } catch (const FastPathMiss&) {
+        // Something to report: read it again with positions.
+      }
+    }
+  }
+  thread_local od::parser parser;
   Walker walker(std::string_view(padded.data(), padded.size()), forPlay, result.recovered);
   try {
     od::document doc;

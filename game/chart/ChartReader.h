@@ -12,6 +12,9 @@ namespace Map {
 class ChartReader {
  public:
   static ChartParseResult Read(std::string_view text, bool forPlay);
+  // allowFastPath = false always takes the position-keeping walk; tests use
+  // it to hold both walks to the same result.
+  static ChartParseResult Read(std::string_view text, bool forPlay, bool allowFastPath);
 
   // Line and column (1-based, columns in characters) of a byte offset.
   static void Locate(std::string_view text, size_t offset, int& line, int& column);

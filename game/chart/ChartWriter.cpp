@@ -183,10 +183,12 @@ class TextWriter {
     out_.append(static_cast<size_t>(depth_) * 2, ' ');
     first_ = false;
   }
+  // Member names are ours (and event names), none needs escaping.
   void Key(std::string_view name) {
     NextItem();
-    EscapedString(name);
-    out_ += ": ";
+    out_ += '"';
+    out_ += name;
+    out_ += "\": ";
   }
   template <class Range, class Fn>
   void Array(const Range& items, Fn&& each) {
@@ -243,8 +245,12 @@ class TextWriter {
       return;
     }
     out_ += '"';
-    for (char ch : s) {
-      const auto c = static_cast<unsigned char>(ch);
+    size_t plain = 0;  // start of the run of characters that go out as they are
+    for (size_t i = 0; i < s.size(); ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(s.data() + plain, i - plain);
+      plain = i + 1;
       switch (c) {
         case '"': out_ += "\\\""; break;
         case '\\': out_ += "\\\\"; break;
@@ -253,17 +259,15 @@ class TextWriter {
         case '\n': out_ += "\\n"; break;
         case '\r': out_ += "\\r"; break;
         case '\t': out_ += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out_ += "\\u00";
-            out_ += Hex[c >> 4];
-            out_ += Hex[c & 15];
-          } else {
-            out_ += ch;
-          }
+        default: {
+          static constexpr char Hex[] = "0123456789abcdef";
+          out_ += "\\u00";
+          out_ += Hex[c >> 4];
+          out_ += Hex[c & 15];
+        }
       }
     }
+    out_.append(s.data() + plain, s.size() - plain);
     out_ += '"';
   }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "game/chart/ChartReader.h"
 #include "game/chart/ChartWriter.h"
 #include "game/chart/QvTqv.h"
 
@@ -138,9 +139,16 @@ TEST(ChartRoundTrip, GeneratedChartsSurviveBothReaders) {
     EXPECT_TRUE(full.recovered.empty()) << where;
     EXPECT_TRUE(*full.map == chart) << where;
     ASSERT_EQ(full.map->Save(), text) << where;
+    // The position-keeping walk, which reads charts with problems, agrees.
+    const ChartParseResult careful = ChartReader::Read(text, false, false);
+    ASSERT_TRUE(careful) << where;
+    EXPECT_TRUE(*careful.map == chart) << where;
+    const ChartParseResult carefulPlay = ChartReader::Read(text, true, false);
+    ASSERT_TRUE(carefulPlay) << where;
 
     const ChartParseResult play = QvTqv::ParseForPlay(text);
     ASSERT_TRUE(play) << where << ": " << play.error->ToString();
+    EXPECT_TRUE(*play.map == *carefulPlay.map) << where;
     EXPECT_EQ(play.map->MainQv, chart.MainQv) << where;
     EXPECT_TRUE(play.map->TimingPoints.empty()) << where;
     EXPECT_EQ(play.map->JudgedDeviation, chart.JudgedDeviation.value_or(std::vector<int32_t>{})) << where;
@@ -158,6 +166,32 @@ TEST(ChartRoundTrip, GeneratedChartsSurviveBothReaders) {
         for (size_t u = 0; u < saved.NoteList[g].UnrealNotes.size(); ++u)
           ExpectPlayNoteMatches(read.NoteList[g].UnrealNotes[u], saved.NoteList[g].UnrealNotes[u], at);
       }
+    }
+  }
+}
+
+// Unusual but valid spellings: both walks must read them the same way.
+TEST(ChartRoundTrip, BothWalksAgreeOnUnusualSpellings) {
+  const char* notes[] = {
+      R"("ClipNum": 3.0, "Type": 2e0)",
+      R"("Type": "3", "InteractiveEvents": "None")",
+      R"("Ty\u0070e": "Select", "JudgeTime": 1e39)",
+      R"("JudgeTime": 1, "JudgeTime": 2, "Unknown": {"deep": [null, true, "x"]})",
+      R"("EventValue": {"Activate": 1, "Activate": 4, "Score, Activate": -0.0})",
+      R"("TimeFloat": {"FlexibleFloats": [{"KeyName": null, "Curve": 77}], "Other": 1})",
+      R"("InteractiveEvents": -7, "TrackValue": "-Infinity")",
+  };
+  for (const char* note : notes) {
+    for (bool forPlay : {false, true}) {
+      const std::string text = std::string(R"({"MainQv": {"MapAuthor": null, "Size": [1, 2.5]}, "TrackQv": [)") +
+                               R"({"NoteList": [{"MasterNote": {)" + note + R"(}}]}], "TimingPoints": null,)" +
+                               R"( "JudgedDeviation": null, "Extra": 1})";
+      const ChartParseResult fast = ChartReader::Read(text, forPlay, true);
+      const ChartParseResult careful = ChartReader::Read(text, forPlay, false);
+      ASSERT_TRUE(fast) << note << ": " << fast.error->ToString();
+      ASSERT_TRUE(careful) << note;
+      EXPECT_TRUE(careful.recovered.empty()) << note;
+      EXPECT_EQ(fast.map->Save(), careful.map->Save()) << note;
     }
   }
 }
