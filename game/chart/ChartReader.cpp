@@ -67,6 +67,9 @@ class Walker {
   // whole chart; anywhere else the read stops. `consumed` tells whether the
   // value was already read past.
   void Bad(od::value& v, bool consumed, const char* where, std::string message) {
+    od::json_type type;
+    if (!consumed && v.type().get(type))
+      FailAt(where, "the chart is not valid JSON: a value is missing or malformed here");
     if (noteDepth_ == 0) FailAt(where, std::move(message));
     if (!consumed) Skip(v);
     ChartError e;
@@ -492,6 +495,15 @@ class Walker {
     od::object root;
     auto err = doc.get_object().get(root);
     if (err == simdjson::INCORRECT_TYPE) FailAt(Location(), "a chart must be a JSON object");
+    if (err == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
+      // Told apart only by the last character: a cut-off file or text after the chart.
+      size_t end = text_.size();
+      while (end > 0 && (text_[end - 1] == ' ' || text_[end - 1] == '\n' || text_[end - 1] == '\r' ||
+                         text_[end - 1] == '\t'))
+        --end;
+      FailAt(end > 0 ? text_.data() + end - 1 : nullptr,
+             "the chart is not valid JSON: it is cut off, or text follows its closing brace");
+    }
     Check(err);
 
     std::optional<MainCommander_QV> header;
