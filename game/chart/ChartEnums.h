@@ -33,8 +33,8 @@ constexpr bool HasFlag(InteractiveEvent set, InteractiveEvent flag) {
 
 enum class ThemeType : int32_t { Light = 0, Dark = 1, SparkLight = 2 };
 
-// Names as chart files spell them. The parsers accept a decimal number too,
-// the way the charts' original tooling did.
+// Names as chart files spell them. The parsers accept a decimal number too:
+// hand-edited charts have them as "3" as often as 3.
 class ChartEnums {
  public:
   static std::string_view Name(ThemeType theme);

@@ -150,8 +150,7 @@ class Walker {
     where = Location(v);
     std::string_view s;
     if (!v.get_string().get(s)) {
-      // Written by our writer (and the charts' original tooling) for values
-      // that have no JSON number.
+      // What the writer puts down for values that have no JSON number.
       if (s == "NaN") {
         out = std::numeric_limits<float>::quiet_NaN();
       } else if (s == "Infinity") {

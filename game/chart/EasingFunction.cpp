@@ -14,8 +14,8 @@ constexpr float C4 = 2.0943952f;  // 2 pi / 3
 constexpr float C5 = 1.3962634f;  // 2 pi / 4.5
 constexpr float BounceN = 7.5625f;
 
-// "t is 1" is asked as t - 1 == 0 so that the same values land in the end
-// branch as in the charts' original tooling.
+// "t is 1" is asked as t - 1 == 0: charts were timed against exactly this
+// test, so the values that take the end branch must not change.
 bool IsOne(float t) { return t - 1.0f == 0.0f; }
 
 // Integer powers go through powf rather than repeated multiplication: the two
@@ -66,23 +66,23 @@ float EasingFunction::Curve(float from, float to, float t, Map::EasingType curve
   return from + (to - from) * CurveUnit(t, curve);
 }
 
-glm::vec2 EasingFunction::Curve(const glm::vec2& from, const glm::vec2& to, float t, Map::EasingType curve) {
+qv::Vector2 EasingFunction::Curve(const qv::Vector2& from, const qv::Vector2& to, float t, Map::EasingType curve) {
   const float u = CurveUnit(t, curve);
   return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u};
 }
 
-glm::vec3 EasingFunction::Curve(const glm::vec3& from, const glm::vec3& to, float t, Map::EasingType curve) {
+qv::Vector3 EasingFunction::Curve(const qv::Vector3& from, const qv::Vector3& to, float t, Map::EasingType curve) {
   const float u = CurveUnit(t, curve);
   return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u, from.z + (to.z - from.z) * u};
 }
 
 float EasingFunction::Lerp(float from, float to, float t) { return from + (to - from) * t; }
 
-glm::vec2 EasingFunction::Lerp(const glm::vec2& from, const glm::vec2& to, float t) {
+qv::Vector2 EasingFunction::Lerp(const qv::Vector2& from, const qv::Vector2& to, float t) {
   return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)};
 }
 
-glm::vec3 EasingFunction::Lerp(const glm::vec3& from, const glm::vec3& to, float t) {
+qv::Vector3 EasingFunction::Lerp(const qv::Vector3& from, const qv::Vector3& to, float t) {
   return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t), Lerp(from.z, to.z, t)};
 }
 

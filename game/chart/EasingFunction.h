@@ -1,7 +1,6 @@
 #pragma once
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "game/chart/EasingType.h"
 
 namespace Main {
@@ -17,12 +16,12 @@ class EasingFunction {
 
   // Unclamped: t outside 0..1 extrapolates.
   static float Curve(float from, float to, float t, Map::EasingType curve);
-  static glm::vec2 Curve(const glm::vec2& from, const glm::vec2& to, float t, Map::EasingType curve);
-  static glm::vec3 Curve(const glm::vec3& from, const glm::vec3& to, float t, Map::EasingType curve);
+  static qv::Vector2 Curve(const qv::Vector2& from, const qv::Vector2& to, float t, Map::EasingType curve);
+  static qv::Vector3 Curve(const qv::Vector3& from, const qv::Vector3& to, float t, Map::EasingType curve);
 
   static float Lerp(float from, float to, float t);
-  static glm::vec2 Lerp(const glm::vec2& from, const glm::vec2& to, float t);
-  static glm::vec3 Lerp(const glm::vec3& from, const glm::vec3& to, float t);
+  static qv::Vector2 Lerp(const qv::Vector2& from, const qv::Vector2& to, float t);
+  static qv::Vector3 Lerp(const qv::Vector3& from, const qv::Vector3& to, float t);
 
   static float Linear(float t);
   static float InSine(float t);

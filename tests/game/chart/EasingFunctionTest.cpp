@@ -143,13 +143,17 @@ TEST(EasingFunction, EveryCurveFollowsItsFormula) {
 }
 
 TEST(EasingFunction, CurveAndLerpWorkComponentwiseOnVectors) {
-  const glm::vec3 a(0, 10, -4), b(10, 20, 4);
-  const glm::vec3 v = EasingFunction::Curve(a, b, 0.25f, EasingType::InOutQuad);
-  EXPECT_EQ(v, glm::vec3(1.25f, 11.25f, -3.0f));
-  const glm::vec2 w = EasingFunction::Lerp(glm::vec2(0, 2), glm::vec2(4, -2), 0.5f);
-  EXPECT_EQ(w, glm::vec2(2, 0));
-  EXPECT_EQ(EasingFunction::Curve(glm::vec2(0, 0), glm::vec2(1, 2), 0.5f, EasingType::OutBounce),
-            glm::vec2(0.765625f, 1.53125f));
+  const qv::Vector3 v = EasingFunction::Curve(qv::Vector3(0, 10, -4), qv::Vector3(10, 20, 4), 0.25f,
+                                              EasingType::InOutQuad);
+  EXPECT_EQ(v.x, 1.25f);
+  EXPECT_EQ(v.y, 11.25f);
+  EXPECT_EQ(v.z, -3.0f);
+  const qv::Vector2 w = EasingFunction::Lerp(qv::Vector2(0, 2), qv::Vector2(4, -2), 0.5f);
+  EXPECT_EQ(w.x, 2.0f);
+  EXPECT_EQ(w.y, 0.0f);
+  const qv::Vector2 b = EasingFunction::Curve(qv::Vector2(0, 0), qv::Vector2(1, 2), 0.5f, EasingType::OutBounce);
+  EXPECT_EQ(b.x, 0.765625f);
+  EXPECT_EQ(b.y, 1.53125f);
 }
 
 }  // namespace
