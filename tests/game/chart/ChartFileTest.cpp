@@ -223,6 +223,13 @@ TEST(ChartParse, ErrorsCarryLineAndColumn) {
   ASSERT_FALSE(u);
   EXPECT_EQ(u.error->line, 1);
   EXPECT_EQ(u.error->column, 41);
+
+  // Broken UTF-8 is pointed at too.
+  const ChartParseResult b = QvTqv::ParseJson("{\"MainQv\": {},\n \"TrackQv\": [], \"x\": \"ab\xC3\x28\"}");
+  ASSERT_FALSE(b);
+  ASSERT_TRUE(b.error->hasPosition) << b.error->ToString();
+  EXPECT_EQ(b.error->line, 2);
+  EXPECT_EQ(b.error->column, 25);
 }
 
 TEST(ChartParse, FilesThatCannotBeOpenedFailCleanly) {
