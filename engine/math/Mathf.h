@@ -1,98 +1,88 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace qv {
 
-// Single-precision helpers; game rules are written in float, so every helper
-// here stays in float unless its name says otherwise.
+// Single-precision helpers used all over gameplay code. Everything stays in
+// float on purpose: chart maths is specified in single precision and must
+// come out the same on every machine.
 struct Mathf {
-    static constexpr float PI = 3.14159265358979323846f;
-    static constexpr float Deg2Rad = PI / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / PI;
-    static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
-    static constexpr float Infinity = std::numeric_limits<float>::infinity();
-    static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
+  static constexpr float PI = 3.14159265358979323846f;
+  static constexpr float Deg2Rad = PI / 180.0f;
+  static constexpr float Rad2Deg = 180.0f / PI;
+  static constexpr float Infinity = std::numeric_limits<float>::infinity();
+  static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
+  // Smallest positive subnormal, the tolerance floor of Approximately.
+  static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-    static float Abs(float v) { return std::fabs(v); }
-    static int Abs(int v) { return v < 0 ? -v : v; }
-    static float Min(float a, float b) { return a < b ? a : b; }
-    static float Max(float a, float b) { return a > b ? a : b; }
-    static int Min(int a, int b) { return a < b ? a : b; }
-    static int Max(int a, int b) { return a > b ? a : b; }
-    static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-    static float Sqrt(float v) { return std::sqrt(v); }
-    static float Pow(float a, float b) { return std::pow(a, b); }
-    static float Exp(float v) { return std::exp(v); }
-    static float Log(float v) { return std::log(v); }
-    static float Log10(float v) { return std::log10(v); }
-    static float Sin(float v) { return std::sin(v); }
-    static float Cos(float v) { return std::cos(v); }
-    static float Tan(float v) { return std::tan(v); }
-    static float Asin(float v) { return std::asin(v); }
-    static float Acos(float v) { return std::acos(v); }
-    static float Atan(float v) { return std::atan(v); }
-    static float Atan2(float y, float x) { return std::atan2(y, x); }
-    static float Floor(float v) { return std::floor(v); }
-    static float Ceil(float v) { return std::ceil(v); }
-    static float Round(float v) { return std::nearbyint(v); }  // halves go to even
-    static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-    static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-    static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+  static float Abs(float v) { return std::fabs(v); }
+  static int Abs(int v) { return v < 0 ? -v : v; }
+  static float Min(float a, float b) { return a < b ? a : b; }
+  static float Max(float a, float b) { return a > b ? a : b; }
+  static int Min(int a, int b) { return a < b ? a : b; }
+  static int Max(int a, int b) { return a > b ? a : b; }
+  static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+  static float Sqrt(float v) { return std::sqrt(v); }
+  static float Pow(float b, float e) { return std::pow(b, e); }
+  static float Exp(float v) { return std::exp(v); }
+  static float Log(float v) { return std::log(v); }
+  static float Log(float v, float base) { return std::log(v) / std::log(base); }
+  static float Log10(float v) { return std::log10(v); }
+  static float Sin(float v) { return std::sin(v); }
+  static float Cos(float v) { return std::cos(v); }
+  static float Tan(float v) { return std::tan(v); }
+  static float Asin(float v) { return std::asin(v); }
+  static float Acos(float v) { return std::acos(v); }
+  static float Atan(float v) { return std::atan(v); }
+  static float Atan2(float y, float x) { return std::atan2(y, x); }
+  static float Floor(float v) { return std::floor(v); }
+  static float Ceil(float v) { return std::ceil(v); }
+  // Halves go to the even neighbour, so 0.5 -> 0 and 1.5 -> 2.
+  static float Round(float v) { return std::nearbyint(v); }
+  static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+  static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+  static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-    static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-    static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-    static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-    static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-    static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-    static bool Approximately(float a, float b) {
-        return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8.0f);
-    }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
-    static float PingPong(float t, float length) {
-        t = Repeat(t, length * 2.0f);
-        return length - std::fabs(t - length);
-    }
-    static float MoveTowards(float current, float target, float maxDelta) {
-        if (std::fabs(target - current) <= maxDelta) return target;
-        return current + Sign(target - current) * maxDelta;
-    }
-    static float SmoothStep(float from, float to, float t) {
-        t = Clamp01(t);
-        t = -2.0f * t * t * t + 3.0f * t * t;
-        return to * t + from * (1.0f - t);
-    }
-    static float DeltaAngle(float current, float target) {
-        float d = Repeat(target - current, 360.0f);
-        if (d > 180.0f) d -= 360.0f;
-        return d;
-    }
-    static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-    // Critically damped spring towards target; velocity is carried by the caller.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                            float maxSpeed = Infinity) {
-        smoothTime = Max(0.0001f, smoothTime);
-        const float omega = 2.0f / smoothTime;
-        const float x = omega * deltaTime;
-        const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-        float change = current - target;
-        const float original = target;
-        const float maxChange = maxSpeed * smoothTime;
-        change = Clamp(change, -maxChange, maxChange);
-        target = current - change;
-        const float temp = (velocity + omega * change) * deltaTime;
-        velocity = (velocity - omega * temp) * e;
-        float out = target + (change + temp) * e;
-        if ((original - current > 0.0f) == (out > original)) {
-            out = original;
-            velocity = (out - original) / deltaTime;
-        }
-        return out;
-    }
-    static bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+  static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+  static float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+  }
+  static float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+  }
+  static float PingPong(float t, float length) {
+    t = Repeat(t, length * 2.0f);
+    return length - std::fabs(t - length);
+  }
+  static float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + Sign(target - current) * maxDelta;
+  }
+  static float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = -2.0f * t * t * t + 3.0f * t * t;
+    return to * t + from * (1.0f - t);
+  }
+  static float DeltaAngle(float current, float target) {
+    float d = Repeat(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+  }
+  static float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+  }
+  // Relative tolerance scaled to the operands, with a floor so values at zero compare.
+  static bool Approximately(float a, float b) {
+    return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+  }
+  static bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 };
 
 }  // namespace qv

@@ -1,0 +1,31 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/World.h"
+
+namespace qv {
+
+Behaviour::~Behaviour() {
+  if (routineCount_ > 0) RoutineScheduler::StopAll(this);
+}
+
+void Behaviour::SetEnabled(bool enabled) { World::SetEnabled(this, enabled); }
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  if (!routine) return {};
+  if (!gameObject().activeInHierarchy()) {
+    Debug::LogError("Routine not started: '" + gameObject().name() + "' is inactive");
+    return {};
+  }
+  return RoutineScheduler::Start(this, routine.release());
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
+
+void Behaviour::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+
+}  // namespace qv

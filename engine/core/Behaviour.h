@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace qv {
+
+// A component with an enabled flag and the frame callbacks. Callbacks run only
+// while the behaviour is enabled and its object is active in the hierarchy.
+// One added during a frame's Update pass gets its Start and first Update in
+// the next frame, never in the pass that created it.
+class Behaviour : public Component {
+public:
+  Behaviour() = default;
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Runs the routine now up to its first wait. Routines end with the object:
+  // deactivating or destroying it stops them (disabling the behaviour does not).
+  // Refused (empty handle, error in the log) while the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+
+private:
+  friend class World;
+  friend class RoutineScheduler;
+  friend class RoutineRunner;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool inStartQueue_ = false;
+  bool dispatch_ = false;  // started and running: the one flag the frame loop tests
+  int routineCount_ = 0;
+  size_t listIndex_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace qv {
+
+class GameObject;
+class Transform;
+
+// Anything attached to a GameObject. Always allocated on its own, so its
+// address is stable for as long as it lives.
+class Component : public Object {
+public:
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+  template <class T> std::vector<T*> GetComponents() const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+  Component() = default;
+
+private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+};
+
+}  // namespace qv
+
+#include "engine/core/GameObject.h"

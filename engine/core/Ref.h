@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace qv {
+
+// The one safe way to keep hold of an object or component across frames.
+// It reads present until the end of the frame in which its target was destroyed,
+// and absent from then on.
+template <class T>
+class Ref {
+public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) {
+    if (p) {
+      slot_ = static_cast<const Object*>(p)->slot();
+      gen_ = static_cast<const Object*>(p)->generation();
+    }
+  }
+  Ref(T& p) : Ref(&p) {}
+  template <class U>
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+  T* get() const {
+    Object* o = ObjectTable::Lookup(slot_, gen_);
+    return o ? static_cast<T*>(o) : nullptr;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator T*() const { return get(); }
+
+  // Downcast that checks the target's real type.
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(get()));
+  }
+
+  void Reset() {
+    slot_ = UINT32_MAX;
+    gen_ = 0;
+  }
+  // Refs are equal when they name the same live target; dead Refs equal null.
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  bool operator==(const T* p) const { return get() == p; }
+
+private:
+  uint32_t slot_ = UINT32_MAX;
+  uint32_t gen_ = 0;
+};
+
+}  // namespace qv
