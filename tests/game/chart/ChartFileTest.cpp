@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -342,6 +343,37 @@ TEST(ChartSave, NonFiniteFloatsSurviveARoundTrip) {
   const ChartParseResult big = QvTqv::ParseJson(R"({"MainQv": {"Speed": 1e39}, "TrackQv": []})");
   ASSERT_TRUE(big);
   EXPECT_EQ(big.map->MainQv.Speed, INFINITY);
+}
+
+// Damaged charts (bytes changed, dropped or doubled) never crash a reader,
+// and whatever a reader accepts is written back as a chart that reads again.
+TEST(ChartParse, DamagedChartsFailCleanlyOrRoundTrip) {
+  const std::string original = ReadBytes(Charts / "full_chart.json");
+  const char alphabet[] = "{}[]\":,0123456789.-eE nultrfas\\\x01\xC3";
+  std::mt19937 rng(7);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = original;
+    for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+      const size_t at = rng() % text.size();
+      switch (rng() % 3) {
+        case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+        case 1: text.erase(at, 1 + rng() % 8); break;
+        default: text.insert(at, text.substr(at, 1 + rng() % 8)); break;
+      }
+    }
+    for (bool forPlay : {false, true}) {
+      const ChartParseResult r = forPlay ? QvTqv::ParseForPlay(text) : QvTqv::ParseJson(text);
+      if (!r) {
+        ASSERT_TRUE(r.error.has_value());
+        EXPECT_FALSE(r.error->message.empty());
+        continue;
+      }
+      const std::string saved = r.map->Save();
+      const ChartParseResult again = QvTqv::ParseJson(saved);
+      ASSERT_TRUE(again) << again.error->ToString() << "\n" << text;
+      EXPECT_EQ(again.map->Save(), saved);
+    }
+  }
 }
 
 TEST(ChartFileWrite, ReplacesAtomicallyAndLeavesNoTemporaryFiles) {
