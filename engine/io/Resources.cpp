@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -152,6 +153,8 @@ std::optional<std::string> Resources::ResolveErased(std::type_index type, const 
     if (!rel || rel->empty() || loader == s.loaders.end()) return std::nullopt;
     return Find(loader->second, *rel);
 }
+
+std::optional<Template> Resources::LoadTemplate(const std::string& path) { return TemplateRegistry::Find(path); }
 
 std::string Resources::root() {
     auto& s = R();

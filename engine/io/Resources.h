@@ -7,6 +7,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Template.h"
+
 
 namespace qv {
 
@@ -52,6 +54,9 @@ public:
     static std::optional<std::string> Resolve(const std::string& path) {
         return ResolveErased(typeid(T), path);
     }
+
+    // Object templates live in core's registry under the same kind of path.
+    static std::optional<Template> LoadTemplate(const std::string& path);
 
     static std::string root();
     // Another Resources folder (tests, tools); empties the cache.

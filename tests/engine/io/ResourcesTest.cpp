@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TemplateRegistry.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/io/Resources.h"
@@ -94,6 +95,15 @@ TEST_F(ResourcesTest, UnloadForgetsOnlyWhatNobodyHolds) {
     Resources::UnloadUnusedAssets();
     EXPECT_EQ(Resources::Load<TextAsset>("Chart/set/Intro"), held);
     EXPECT_EQ(Resources::Load<TextAsset>("Chart/set/x/Ruin")->text(), "changed");
+}
+
+TEST_F(ResourcesTest, TemplatesComeFromTheRegistry) {
+    TemplateRegistry::Register("Note/Tap", [](Transform*) -> GameObject* { return nullptr; });
+    auto tap = Resources::LoadTemplate("Note/Tap");
+    ASSERT_TRUE(tap.has_value());
+    EXPECT_EQ(tap->path, "Note/Tap");
+    EXPECT_TRUE(static_cast<bool>(*tap));
+    EXPECT_FALSE(Resources::LoadTemplate("Note/Missing").has_value());
 }
 
 }  // namespace
