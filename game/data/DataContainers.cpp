@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/io/Application.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
@@ -22,6 +24,7 @@ using QV::Data::StoreJson;
 DataContainers::Data DataContainers::GloablData;
 DataContainers::RealScore DataContainers::GetRealScore = &QV::Gameplay::FinalScore::RealScoreUpdate;
 std::function<void()> DataContainers::UIoutput;
+qv::Ref<DataContainers> DataContainers::main;
 std::string DataContainers::filePath_;
 bool DataContainers::keepUnreadable_ = false;
 
@@ -327,6 +330,14 @@ std::optional<DataContainers::Data> DataContainers::FromJson(std::string_view te
   if (auto it = root.find("Best20NDV"); it != root.end() && !ReadRatings(*it, data.Best20NDV, error))
     return std::nullopt;
   return data;
+}
+
+void DataContainers::Start() {
+  main = this;
+  qv::DontDestroyOnLoad(&gameObject());
+  // A failure is already in the log; the store stays usable in memory and
+  // the next save reports again.
+  (void)LoadOrCreate(DefaultFilePath());
 }
 
 }  // namespace QV::Global

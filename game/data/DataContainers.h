@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/io/IoResult.h"
 #include "game/data/NeregolLevel.h"
 #include "game/data/OrderedMap.h"
@@ -16,8 +18,9 @@ namespace QV::Global {
 // The player's records: for every level and tier the judge list of the best
 // play, and the rating list of at most 20 entries behind the overall rating.
 // All of it lives in "data.json"; all state is process-wide so every screen
-// sees the same store.
-class DataContainers {
+// sees the same store. The component only loads the file when it starts and
+// then stays across scene loads.
+class DataContainers : public qv::Behaviour {
  public:
   using NeregolLevel = QV::Data::NeregolLevel;
   using TierLists = QV::Data::OrderedMap<NeregolLevel, std::vector<int32_t>>;
@@ -44,6 +47,7 @@ class DataContainers {
   // component installs itself.
   static RealScore GetRealScore;
   static std::function<void()> UIoutput;  // run after every successful save
+  static qv::Ref<DataContainers> main;    // the live component
 
   static const ChartMap& Charts() { return GloablData.Charts; }
   static void SetCharts(ChartMap charts) { GloablData.Charts = std::move(charts); }
@@ -98,6 +102,10 @@ class DataContainers {
   // Reads either member order, a missing member as empty, tier keys by name
   // or number. Anything else malformed is an error (with the reason).
   static std::optional<Data> FromJson(std::string_view text, std::string* error = nullptr);
+
+  // Registers itself, survives scene loads and loads (or creates) the
+  // records file at DefaultFilePath().
+  void Start() override;
 
  private:
   static std::string filePath_;
