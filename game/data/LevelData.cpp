@@ -4,6 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
+#include "game/data/CatalogueAssets.h"
 
 namespace QV::Data {
 
@@ -21,5 +23,8 @@ std::shared_ptr<qv::AudioClip> LevelData::GetSongClip() {
   if (!musicClip_ && !MusicClipPath.empty() && SongClipLoader) musicClip_ = SongClipLoader(MusicClipPath);
   return musicClip_;
 }
+
+std::shared_ptr<qv::Sprite> LevelData::GetIllustration() const { return CatalogueAssets::LoadSprite(IllustrationPath); }
+std::shared_ptr<qv::Sprite> LevelData::GetSelectIll() const { return CatalogueAssets::LoadSprite(selectIllPath); }
 
 }  // namespace QV::Data

@@ -9,6 +9,7 @@
 
 namespace qv {
 class AudioClip;
+class Sprite;
 }
 
 namespace QV::Data {
@@ -46,6 +47,8 @@ class LevelData {
   // song at start-up would stall the entry screen). Null when it cannot be
   // found; the next call tries again.
   std::shared_ptr<qv::AudioClip> GetSongClip();
+  std::shared_ptr<qv::Sprite> GetIllustration() const;
+  std::shared_ptr<qv::Sprite> GetSelectIll() const;
 
   // How songs are fetched by resource path; the resource loader by default.
   using ClipLoader = std::function<std::shared_ptr<qv::AudioClip>(const std::string& path)>;

@@ -170,3 +170,12 @@ TEST(Catalogue, SongsAreLoadedOnFirstUseOnly) {
   auto other = Catalogue::Chapters().at(0)->levelDataObjects.at(1)->CurrentData();
   EXPECT_EQ(other->GetSongClip(), nullptr);
 }
+
+TEST(Catalogue, PicturesThatAreNotThereAreAbsentNotFatal) {
+  QV::Data::LevelData level;
+  EXPECT_EQ(level.GetIllustration(), nullptr);  // no path at all
+  level.IllustrationPath = "Illustration/NoSuchPicture";
+  level.selectIllPath = "../../outside";
+  EXPECT_EQ(level.GetIllustration(), nullptr);
+  EXPECT_EQ(level.GetSelectIll(), nullptr);
+}
