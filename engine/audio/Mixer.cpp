@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -101,9 +102,21 @@ void Mixer::Send(Op op, VoiceHandle h, double value, float f, bool flag) {
     c.generation = h.generation;
     c.value = value;
     c.volume = f;
-    c.pitch = f;
+    c.pitch = op == Op::Pitch ? PitchOf(f) : 1.0;
     c.flag = flag;
     Send(c);
+}
+
+// A pitch of 0.1f is 0.100000001490116 as a float; stepped 48000 times a
+// second that drifts off the sample grid within a frame. The author meant the
+// decimal they wrote, so the float goes through its shortest decimal form.
+double Mixer::PitchOf(float pitch) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, pitch);
+    double out = static_cast<double>(pitch);
+    if (r.ec != std::errc()) return out;
+    std::from_chars(buf, r.ptr, out);
+    return out;
 }
 
 VoiceHandle Mixer::Start(const VoiceStart& s) {
@@ -127,7 +140,7 @@ VoiceHandle Mixer::Start(const VoiceStart& s) {
     c.channels = s.clip->channels();
     c.clipRate = s.clip->frequency();
     c.volume = std::isfinite(s.volume) ? s.volume : 0.0f;
-    c.pitch = std::isfinite(s.pitch) ? s.pitch : 1.0f;
+    c.pitch = std::isfinite(s.pitch) ? PitchOf(s.pitch) : 1.0;
     c.flag = s.loop;
     c.paused = s.paused;
     c.startFrame = s.startFrame;
@@ -257,7 +270,7 @@ void Mixer::ChangeSampleRate(int rate) {
 // ---------------------------------------------------------------- mixer side
 
 double Mixer::StepOf(const Voice& v) const {
-    return static_cast<double>(v.pitch) * static_cast<double>(v.clipRate) / static_cast<double>(rate_);
+    return v.pitch * static_cast<double>(v.clipRate) / static_cast<double>(rate_);
 }
 
 void Mixer::RemoveActive(int slot) {

@@ -125,7 +125,7 @@ private:
         int channels = 0;
         int clipRate = 0;
         float volume = 1.0f;
-        float pitch = 1.0f;
+        double pitch = 1.0;
         bool flag = false;
         bool paused = false;
         int64_t startFrame = -1;
@@ -139,7 +139,7 @@ private:
         int clipRate = 0;
         double pos = 0.0;
         float volume = 1.0f;
-        float pitch = 1.0f;
+        double pitch = 1.0;
         double step = 0.0;
         bool loop = false;
         bool paused = false;
@@ -168,6 +168,7 @@ private:
 
     bool Send(Command c);
     void Send(Op op, VoiceHandle h, double value = 0.0, float f = 0.0f, bool flag = false);
+    static double PitchOf(float pitch);
     void Apply(const Command& c, int64_t blockStart);
     void RenderVoice(Voice& v, float* out, int from, int to, int64_t blockStart);
     void Publish(int slot, const Voice& v, int64_t frame);
