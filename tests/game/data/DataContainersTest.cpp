@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/DataContainers.h"
 #include "game/data/GlobalSettings.h"
@@ -266,4 +268,23 @@ TEST_F(Records, HistoryAndPartnerLiveInTheStoredSettings) {
   EXPECT_EQ(stored.HistoryDiff(), RU);
   EXPECT_EQ(stored.Partner(), 1);
   EXPECT_EQ(DataContainers::GetHistoryChapter(), 3);
+}
+
+TEST_F(Records, TryCreateDirectroryAndFileMakesOnlyTheFolderAndSaysWhatItDid) {
+  static std::vector<std::string> lines;
+  qv::Debug::SetListener([](qv::LogType, std::string_view m, void*) { lines.emplace_back(m); });
+  const std::string file = dir_ / "a/b/data.json";
+  DataContainers::TryCreateDirectroryAndFile(file);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a/b"));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory " + file + "[folder_path],",
+                                             "No Exists " + (dir_ / "a/b") + "[dir_name],"}));
+  lines.clear();
+  DataContainers::TryCreateDirectroryAndFile(file);
+  EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory " + file + "[folder_path],",
+                                             "Exists " + (dir_ / "a/b") + "[dir_name],"}));
+  lines.clear();
+  DataContainers::TryCreateDirectroryAndFile("");
+  EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory [folder_path],"}));
+  qv::Debug::SetListener(nullptr);
 }
