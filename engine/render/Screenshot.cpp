@@ -7,9 +7,42 @@
 #include <cstdio>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/io/Application.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace qv {
+namespace {
+struct Pending {
+  int framesLeft = 0;
+  std::string path;
+  int hook = 0;
+  bool done = false;
+  bool ok = false;
+};
+Pending& P() {
+  static Pending p;
+  return p;
+}
+}  // namespace
+
+void Screenshot::ScheduleCapture(int frames, std::string path) {
+  Pending& p = P();
+  if (p.hook) FrameHooks::Remove(p.hook);
+  p = Pending{frames < 1 ? 1 : frames, std::move(path), 0, false, false};
+  // EndFrame runs after the frame's drawing and before the run loop swaps
+  // buffers, so the back buffer still holds the frame.
+  p.hook = FrameHooks::Add(FramePhase::EndFrame, [] {
+    Pending& q = P();
+    if (q.done || --q.framesLeft > 0) return;
+    q.ok = ReadBackBuffer(q.path);
+    q.done = true;
+    Application::Quit();
+  });
+}
+
+bool Screenshot::captureDone() { return P().done; }
+bool Screenshot::succeeded() { return P().ok; }
 
 std::vector<std::uint8_t> Screenshot::ReadPixels(int width, int height) {
   std::vector<std::uint8_t> bottomFirst(static_cast<size_t>(width) * height * 4);

@@ -15,6 +15,12 @@ class Screenshot {
   static bool ReadBackBuffer(const std::string& path);
   // RGBA pixels of the bound framebuffer, top row first.
   static std::vector<std::uint8_t> ReadPixels(int width, int height);
+  // For `--frames N --screenshot FILE`: after the N-th frame from now has
+  // drawn (before it is shown), writes the back buffer to `path` and asks the
+  // application to quit. `succeeded()` then tells whether the file was written.
+  static void ScheduleCapture(int frames, std::string path);
+  static bool captureDone();
+  static bool succeeded();
   static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopFirst);
 };
 

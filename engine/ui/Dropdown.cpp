@@ -128,8 +128,13 @@ void Dropdown::Show() {
 }
 
 void Dropdown::Hide() {
-  if (GameObject* l = list_.get()) Object::Destroy(l);
-  if (GameObject* b = blocker_.get()) Object::Destroy(b);
+  // Deactivated at once, so the closed list takes no further pointer events
+  // in the rest of this frame; destruction itself waits for the frame's end.
+  for (GameObject* go : {list_.get(), blocker_.get()}) {
+    if (!go) continue;
+    go->SetActive(false);
+    Object::Destroy(go);
+  }
   list_ = Ref<GameObject>();
   blocker_ = Ref<GameObject>();
 }

@@ -148,7 +148,7 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
     if (drag)
       Execute<IInitializePotentialDragHandler>(
           drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
-  } else {
+  } else if (!cancelled) {
     EnterExit(data, hit);
   }
 
@@ -160,10 +160,11 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
           (!data.useDragThreshold || (position - data.pressPosition).sqrMagnitude() >= threshold * threshold)) {
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
+        // A drag is never also a click, even when one object handles both.
+        data.eligibleForClick = false;
         // Dragging something other than what took the press releases the press.
         if (GameObject* press = data.pointerPress.get(); press && press != drag) {
           Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-          data.eligibleForClick = false;
           data.pointerPress = Ref<GameObject>();
         }
       }
