@@ -14,6 +14,37 @@ namespace od = simdjson::ondemand;
 
 namespace {
 
+// simdjson only says that the text is broken; the author needs to know where.
+const char* FirstInvalidUtf8(const char* text, size_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i < size) {
+    const unsigned char c = p[i];
+    size_t extra;
+    uint32_t min;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, min = 0x10000;
+    } else {
+      return text + i;
+    }
+    uint32_t cp = c & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+      if (i + k >= size || (p[i + k] & 0xC0) != 0x80) return text + i;
+      cp = cp << 6 | (p[i + k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return text + i;
+    i += extra + 1;
+  }
+  return nullptr;
+}
+
 // Ends the whole read; caught once at the top.
 struct ReadFailure {
   std::string message;
@@ -44,6 +75,7 @@ class Walker {
   void SetDocument(od::document* doc) { doc_ = doc; }
 
   [[noreturn]] void Fail(simdjson::error_code err) {
+    if (err == simdjson::UTF8_ERROR) FailAt(FirstInvalidUtf8(text_.data(), text_.size()), "the chart is not UTF-8 text");
     throw ReadFailure{std::string("the chart is not valid JSON: ") + simdjson::error_message(err), Location()};
   }
   void Check(simdjson::error_code err) {
@@ -857,37 +889,6 @@ class DomWalker {
   bool forPlay_;
 };
 
-// simdjson only says that the text is broken; the author needs to know where.
-const char* FirstInvalidUtf8(const char* text, size_t size) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  size_t i = 0;
-  while (i < size) {
-    const unsigned char c = p[i];
-    size_t extra;
-    uint32_t min;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000;
-    } else {
-      return text + i;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      if (i + k >= size || (p[i + k] & 0xC0) != 0x80) return text + i;
-      cp = cp << 6 | (p[i + k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return text + i;
-    i += extra + 1;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void ChartReader::Locate(std::string_view text, size_t offset, int& line, int& column) {
@@ -929,9 +930,7 @@ ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool all
   try {
     od::document doc;
     auto err = parser.iterate(padded).get(doc);
-    if (err == simdjson::UTF8_ERROR)
-      throw ReadFailure{"the chart is not UTF-8 text", FirstInvalidUtf8(padded.data(), padded.size())};
-    if (err) throw ReadFailure{std::string("the chart is not valid JSON: ") + simdjson::error_message(err), nullptr};
+    if (err) walker.Fail(err);
     walker.SetDocument(&doc);
     result.map = walker.Root(doc);
   } catch (const ReadFailure& failure) {
