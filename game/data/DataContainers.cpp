@@ -35,12 +35,27 @@ void LogError(const std::string& line) { qv::Debug::LogError(line); }
 
 }  // namespace
 
+namespace {
+
+// The file names a tier by its name or number; a set of tiers (or nothing)
+// has neither, and one such entry would make the whole file unreadable.
+bool StorableTier(QV::Data::NeregolLevel level, const char* caller, const std::string& song) {
+  if (QV::Data::NeregolLevelFromValue(static_cast<int32_t>(level))) return true;
+  qv::Debug::LogError(std::string(caller) + ": " + std::to_string(static_cast<int32_t>(level)) + " for " + song +
+                      " is not a single tier; nothing is stored");
+  return false;
+}
+
+}  // namespace
+
 std::vector<int32_t> DataContainers::GetData(const std::string& songname, NeregolLevel diff) {
+  if (!StorableTier(diff, "GetData", songname)) return {};
   return GloablData.Charts.GetOrAdd(songname).GetOrAdd(diff);
 }
 
 void DataContainers::Updata(const std::string& songname, NeregolLevel level,
                             const std::vector<int32_t>& newJudges) {
+  if (!StorableTier(level, "Updata", songname)) return;
   std::vector<int32_t>& stored = GloablData.Charts.GetOrAdd(songname).GetOrAdd(level);
   if (!newJudges.empty()) stored = newJudges;
 }
@@ -57,6 +72,7 @@ void DataContainers::UpdataBest(const std::string& songname, NeregolLevel level,
     LogError("UpdataBest: rating " + std::to_string(ND) + " of " + songname + " is not a number; ignored");
     return;
   }
+  if (!StorableTier(level, "UpdataBest", songname)) return;
   RatingMap& list = GloablData.Best20NDV;
 
   // The candidate is the lowest entry; ties keep the earlier one.

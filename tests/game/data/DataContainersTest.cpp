@@ -76,6 +76,19 @@ TEST_F(Records, UpdataReplacesOnlyWithANonEmptyList) {
   EXPECT_TRUE(DataContainers::Charts().Find("Paper Lantern")->Contains(RL));
 }
 
+TEST_F(Records, OnlySingleTiersAreStoredSoTheFileStaysReadable) {
+  ASSERT_TRUE(DataContainers::LoadOrCreate(File()));
+  const NeregolLevel set = RL | TT;
+  EXPECT_TRUE(DataContainers::GetData("Inkfall", set).empty());
+  DataContainers::Updata("Inkfall", set, {1, 2});
+  DataContainers::UpdataBest("Inkfall", set, 5.0f);
+  DataContainers::Updata("Inkfall", static_cast<NeregolLevel>(0), {3});
+  EXPECT_TRUE(DataContainers::Charts().empty());
+  EXPECT_TRUE(DataContainers::Best20NDV().empty());
+  ASSERT_TRUE(DataContainers::Save("Inkfall", set));
+  EXPECT_TRUE(DataContainers::FromJson(ReadFile(File())));
+}
+
 TEST_F(Records, ScoreOfTheStoredBestUsesTheInstalledFunction) {
   DataContainers::Updata("Inkfall", RU, {10, 100, 10, 10});
   EXPECT_EQ(DataContainers::Get_RealScore("Inkfall", RU), 770833);  // the game's own rule by default
