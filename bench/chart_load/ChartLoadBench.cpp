@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -170,6 +172,18 @@ int main() {
     sink += r.map->TrackQv.size();
   });
   ok &= Report("Parse (full reader)", fullMs, baseMs, 2.0);
+  {
+    // The same from a file, decoding included; the disk cache makes it mostly the read itself.
+    const auto path = std::filesystem::temp_directory_path() / "qv_bench_chart_load.json";
+    std::ofstream(path, std::ios::binary) << text;
+    const double fileMs = MedianMs([&] {
+      auto r = QvTqv::Parse(path);
+      if (!r) std::abort();
+      sink += r.map->TrackQv.size();
+    });
+    std::filesystem::remove(path);
+    std::printf("Parse(path), for reference   %8.2f ms\n", fileMs);
+  }
 
   const ChartJson tree = ChartWriter::ToJson(chart);
   const double dumpMs = MedianMs([&] { sink += tree.dump(2).size(); });
