@@ -1,12 +1,141 @@
+// The game itself: parse the window/headless options, set up the app folders,
+// start the first scene and run frames until the player quits or the frame
+// budget given on the command line is spent.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandRegistry.h"
+#include "engine/audio/AudioSettings.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Application.h"
+#include "engine/platform/HeadlessRunLoop.h"
+#include "engine/platform/SdlRunLoop.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 
 namespace qv::app {
+namespace {
+
+struct GameOptions {
+  bool headless = false;
+  int frames = 0;  // 0: until quit
+  int fps = 60;
+  std::string scene;
+  std::string screenshot;
+  std::vector<std::string> appArgs;  // handed to Application::Init (--data-dir)
+};
+
+std::optional<int> ParsePositive(const std::string& text) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v <= 0 || v > 1000000000) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// nullopt (after printing why) when the arguments do not make sense.
+std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
+  GameOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "quillverse: %s needs a value\n", a.c_str());
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames" || a == "--fps") {
+      const std::string* v = value();
+      if (!v) return std::nullopt;
+      auto n = ParsePositive(*v);
+      if (!n) {
+        std::fprintf(stderr, "quillverse: %s takes a whole number above 0, not '%s'\n", a.c_str(), v->c_str());
+        return std::nullopt;
+      }
+      (a == "--frames" ? o.frames : o.fps) = *n;
+    } else if (a == "--scene" || a == "--screenshot") {
+      const std::string* v = value();
+      if (!v) return std::nullopt;
+      (a == "--scene" ? o.scene : o.screenshot) = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value();
+      if (!v) return std::nullopt;
+      o.appArgs.push_back(a);
+      o.appArgs.push_back(*v);
+    } else if (a.rfind("--data-dir=", 0) == 0) {
+      o.appArgs.push_back(a);
+    } else {
+      std::fprintf(stderr, "quillverse: unknown option '%s' (see --help)\n", a.c_str());
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    std::fprintf(stderr, "quillverse: --screenshot draws a real frame; leave out --headless\n");
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
-  std::fprintf(stderr, "quillverse: the game loop is not built yet\n");
-  return 1;
+  auto parsed = ParseOptions(args);
+  if (!parsed) return 2;
+  GameOptions& o = *parsed;
+
+  if (IoResult r = Application::Init(o.appArgs); !r.ok) {
+    std::fprintf(stderr, "quillverse: %s\n", r.error.c_str());
+    return 1;
+  }
+
+  std::string first = o.scene;
+  if (first.empty()) {
+    const auto& list = SceneManager::buildList();
+    if (list.empty()) {
+      std::fprintf(stderr, "quillverse: no scenes are built into the game\n");
+      return 1;
+    }
+    first = list.front();
+  }
+  if (!SceneManager::IsRegistered(first)) {
+    std::fprintf(stderr, "quillverse: no scene named '%s'\n", first.c_str());
+    return 1;
+  }
+
+  std::unique_ptr<RunLoop> loop;
+  if (o.headless) {
+    // The headless clock drives the mixer itself; a sound card would run on its own time.
+    AudioSettings::UseNullDevice(true);
+    loop = std::make_unique<HeadlessRunLoop>(1.0 / o.fps);
+  } else {
+    auto sdl = std::make_unique<SdlRunLoop>();
+    if (!sdl->Open()) {
+      std::fprintf(stderr, "quillverse: cannot open a window: %s\n", sdl->error().c_str());
+      return 1;
+    }
+    Renderer::EnsureInstalled();
+    if (!o.screenshot.empty()) Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
+    loop = std::move(sdl);
+  }
+
+  Debug::Log("Quill Verse " + Application::version() + " starting at " + first);
+  SceneManager::LoadScene(first);
+  loop->Run(o.frames);
+  // Let every behaviour see its OnDisable/OnDestroy, so what they save on the way out is saved.
+  Engine::Reset();
+
+  if (!o.screenshot.empty() && !Screenshot::succeeded()) {
+    std::fprintf(stderr, "quillverse: the screenshot '%s' was not written\n", o.screenshot.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace qv::app
