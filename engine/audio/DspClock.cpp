@@ -32,10 +32,10 @@ double DspClock::Frames(const MixerClock& c, int rate, int64_t nowNs) {
         v = std::max(value_, raw);
     } else {
         // Ease out the error with a 50 ms time constant, but never bend the
-        // clock by more than a tenth of real time, so a late callback cannot
-        // show up as a hitch.
+        // clock by more than a tenth of real time nor 1.5 ms per reading, so
+        // a late callback cannot show up as a hitch in the chart.
         double correction = error * std::min(1.0, dt / 0.05);
-        const double cap = 0.1 * dt * rate;
+        const double cap = std::min(0.1 * dt, 0.0015) * rate;
         v = predicted + std::clamp(correction, -cap, cap);
     }
     value_ = std::max(value_, v);

@@ -190,6 +190,10 @@ TEST(AudioSourceSdl, PositionReadEveryFrameAdvancesSmoothly) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     AudioSettings::UseNullDevice(false);
     ASSERT_FALSE(AudioSettings::usingNullDevice()) << "the SDL dummy audio driver should open";
+    // The dummy driver sleeps whole milliseconds per buffer, so at 256 frames
+    // its clock runs 7% fast; at 480 frames (10 ms) it keeps time, and any
+    // reading in buffer-sized steps would be off by up to 10 ms.
+    ASSERT_TRUE(AudioSettings::Reset({48000, 480, AudioSpeakerMode::Stereo}));
     AudioSource* source = MakeSource(Tone("song", 30.0));
     source->Play();
     auto now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
