@@ -326,6 +326,21 @@ TEST(ChartParseForPlay, StartsFromAnEmptyChartAndReadsThemesEitherWay) {
   EXPECT_FALSE(QvTqv::ParseForPlay(R"({"MainQv": {"JudgementTheme": 7}})"));
 }
 
+// Gameplay reads with the same rules for bad values: a note loses the member,
+// anything else stops the load with a message for the player's log.
+TEST(ChartParseForPlay, BadValuesFollowTheFullReadersRules) {
+  const ChartParseResult note = QvTqv::ParseForPlay(ChartWithNote(R"("Type": "Banana", "JudgeTime": 3)"));
+  ASSERT_TRUE(note);
+  EXPECT_EQ(OnlyNote(note).Type, NoteType::Tap);
+  EXPECT_EQ(OnlyNote(note).JudgeTime, 3.0f);
+  EXPECT_EQ(note.recovered.size(), 1u);
+  // Members the play reader does not take may hold anything, as long as it is JSON.
+  EXPECT_TRUE(QvTqv::ParseForPlay(ChartWithNote(R"("EventValue": "x", "TimeFloat": [1])")));
+  const ChartParseResult header = QvTqv::ParseForPlay(R"({"MainQv": {"TimeOffset": "late"}})");
+  ASSERT_FALSE(header);
+  EXPECT_TRUE(header.error->hasPosition);
+}
+
 TEST(ChartSave, NonFiniteFloatsSurviveARoundTrip) {
   QvTqv map = QvTqv::MakeNew("", "a.ogg");
   map.MainQv.TimeOffset = std::nanf("");
