@@ -158,12 +158,13 @@ GlobalSettings GlobalSettings::CurrentSettings() {
 }
 
 qv::IoResult GlobalSettings::SetCurrentSettings(const GlobalSettings& settings) {
-  // Text we could not read is kept under its own key rather than silently
-  // replaced, so a player's hand edit can still be recovered.
+  // Text we could not read in full is kept under its own key rather than
+  // silently replaced, so a player's hand edit can still be recovered.
   if (qv::PlayerPrefs::HasKey(PrefsKey)) {
     const std::string old = qv::PlayerPrefs::GetString(PrefsKey);
-    const StoreJson parsed = StoreJson::parse(old, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    std::vector<std::string> problems;
+    (void)FromJson(old, &problems);
+    if (!problems.empty()) {
       char stamp[32];
       const std::time_t now = std::time(nullptr);
       std::tm tm{};

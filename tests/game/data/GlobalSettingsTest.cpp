@@ -143,3 +143,25 @@ TEST_F(StoredSettings, UnreadableStoredTextIsKeptAsideWhenReplaced) {
   EXPECT_NE(all.find("Global_Settings.bad-"), std::string::npos) << all;
   EXPECT_NE(all.find("{broken"), std::string::npos) << all;
 }
+
+TEST_F(StoredSettings, MistypedMembersAreKeptAsideWhenReplaced) {
+  ASSERT_TRUE(qv::PlayerPrefs::SetString("Global_Settings", R"({"MusicOffset":"-30ms","PlayerName":"Aki"})"));
+  GlobalSettings s = GlobalSettings::CurrentSettings();
+  EXPECT_EQ(s.PlayerName(), "Aki");
+  EXPECT_EQ(s.MusicOffset(), 0.0f);
+  ASSERT_TRUE(GlobalSettings::SetCurrentSettings(s));
+  const std::string file = qv::PlayerPrefs::path();
+  std::ifstream in(file);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("Global_Settings.bad-"), std::string::npos) << all;
+  EXPECT_NE(all.find("-30ms"), std::string::npos) << all;
+
+  // A clean record is replaced without leaving anything behind.
+  TempDir other;
+  qv::PlayerPrefs::SetPath(other / "prefs.json");
+  ASSERT_TRUE(GlobalSettings::SetCurrentSettings(GlobalSettings()));
+  ASSERT_TRUE(GlobalSettings::SetCurrentSettings(s));
+  std::ifstream clean(qv::PlayerPrefs::path());
+  std::string text((std::istreambuf_iterator<char>(clean)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(".bad-"), std::string::npos) << text;
+}
