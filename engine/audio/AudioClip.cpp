@@ -49,6 +49,16 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, std::
     return std::make_shared<AudioClip>(name, std::move(interleaved), channels, frequency);
 }
 
+const std::string& AudioClip::name() const { return name_; }
+void AudioClip::SetName(const std::string& name) { name_ = name; }
+int AudioClip::channels() const { return channels_; }
+int AudioClip::frequency() const { return frequency_; }
+int64_t AudioClip::samples() const { return frames_; }
+float AudioClip::length() const {
+    return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f;
+}
+const float* AudioClip::data() const { return samples_.data(); }
+
 bool AudioClip::SetData(const float* data, size_t count, int64_t offsetFrames) {
     if (offsetFrames < 0 || offsetFrames >= frames_ || (count > 0 && data == nullptr)) return false;
     size_t start = static_cast<size_t>(offsetFrames) * static_cast<size_t>(channels_);

@@ -19,13 +19,15 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(const std::string& name, std::vector<float> interleaved,
                                                   int channels, int frequency);
 
-    const std::string& name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }
+    // Defined out of line on purpose: whoever reads a clip links AudioClip.cpp,
+    // and with it the resource loader registered there.
+    const std::string& name() const;
+    void SetName(const std::string& name);
+    int channels() const;
+    int frequency() const;
     // Length in frames (one value per channel each).
-    int64_t samples() const { return frames_; }
-    float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f; }
+    int64_t samples() const;
+    float length() const;
 
     // Copies interleaved samples starting at frame offsetFrames; count is in
     // floats. Data past the end of the clip is ignored (SetData) or zeroed
@@ -35,7 +37,7 @@ public:
     bool SetData(const std::vector<float>& data, int64_t offsetFrames) { return SetData(data.data(), data.size(), offsetFrames); }
     bool GetData(std::vector<float>& data, int64_t offsetFrames) const { return GetData(data.data(), data.size(), offsetFrames); }
 
-    const float* data() const { return samples_.data(); }
+    const float* data() const;
 
     AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency);
 
