@@ -66,6 +66,7 @@ std::shared_ptr<LevelDataObject> LevelDataObject::FromJson(const StoreJson& json
   }
   for (size_t i = 0; i < artists.size(); ++i) d.chartArtist[i] = artists[i];
   for (size_t i = 0; i < difficulty.size(); ++i) d.levelDifficulty[i] = difficulty[i];
+  // Until a menu picks one, point at a tier the level really offers.
   d.usingLevelDiffs = LevelDataHelper::Min(d.levelDiffs);
   d.TargetDiff = d.usingLevelDiffs;
   return std::make_shared<LevelDataObject>(std::move(d), std::move(pathFather));
