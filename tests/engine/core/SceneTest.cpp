@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/core/Transform.h"
+
+using namespace qv;
+
+namespace {
+constexpr double kDt = 1.0 / 60.0;
+
+// Looks up its sibling in Awake: only works if the whole scene exists by then.
+struct NeedsSibling : Behaviour {
+  bool found = false;
+  void Awake() override {
+    found = GameObject::Find("second") != nullptr;
+    Recorder::log().push_back("first:Awake found=" + std::to_string(found));
+  }
+};
+
+void RegisterScenes() {
+  SceneManager::Register("Scenes/A", [] {
+    MakeRecorded("a1");
+    Recorder::log().push_back("built a1");
+    MakeRecorded("a2");
+  });
+  SceneManager::Register("Scenes/B", [] {
+    GameObject::Create("first")->AddComponent<NeedsSibling>();
+    MakeRecorded("second");
+  });
+  SceneManager::SetBuildList({"Scenes/A", "Scenes/B"});
+}
+}  // namespace
+
+TEST(Scene, LoadBuildsAtTheEndOfTheFrameAndWakesOnlyOnceTheSceneExists) {
+  RegisterScenes();
+  ASSERT_TRUE(SceneManager::LoadScene(0));
+  EXPECT_EQ(TakeLog(), Log{});  // nothing until the end of the frame
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"built a1", "a1:Awake", "a1:OnEnable", "a2:Awake", "a2:OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scenes/A");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"a1:Start", "a2:Start", "a1:Update", "a2:Update", "a1:LateUpdate", "a2:LateUpdate"}));
+
+  ASSERT_TRUE(SceneManager::LoadScene("Scenes/B"));
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"a1:Update", "a2:Update", "a1:LateUpdate", "a2:LateUpdate",  // the old scene's last frame
+                            "a1:OnDisable", "a1:OnDestroy", "a2:OnDisable", "a2:OnDestroy",  // then it goes
+                            "first:Awake found=1", "second:Awake", "second:OnEnable"}));
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_EQ(GameObject::Find("a1"), nullptr);
+}
+
+TEST(Scene, UnknownScenesAreRefusedAndChangeNothing) {
+  RegisterScenes();
+  SceneManager::LoadScene("Scenes/A");
+  Engine::Step(kDt);
+  EXPECT_FALSE(SceneManager::LoadScene("Scenes/Nope"));
+  EXPECT_FALSE(SceneManager::LoadScene(7));
+  EXPECT_EQ(SceneManager::LoadSceneAsync("Scenes/Nope"), nullptr);
+  Engine::Step(kDt);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scenes/A");
+  EXPECT_NE(GameObject::Find("a1"), nullptr);
+}
+
+TEST(Scene, HeldAsyncLoadWaitsUntilAllowedThenActivatesAtTheEndOfThatFrame) {
+  RegisterScenes();
+  SceneManager::LoadScene("Scenes/A");
+  Engine::Step(kDt);
+  auto op = SceneManager::LoadSceneAsync("Scenes/B");
+  ASSERT_NE(op, nullptr);
+  op->SetAllowSceneActivation(false);
+  EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  for (int i = 0; i < 5; ++i) Engine::Step(kDt);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scenes/A");
+
+  int completions = 0;
+  op->completed = [&](AsyncOperation&) { ++completions; };
+  op->SetAllowSceneActivation(true);
+  EXPECT_FALSE(op->isDone());  // not before the end of the frame
+  Engine::Step(kDt);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scenes/B");
+}
+
+TEST(Scene, KeptObjectsSurviveLoadsWithTheirChildren) {
+  RegisterScenes();
+  GameObject* keeper = MakeRecorded("keeper");
+  GameObject* kid = MakeRecorded("kid", &keeper->transform());
+  Object::DontDestroyOnLoad(kid->GetComponent<Recorder>());  // not a root: its root is kept
+  GameObject* loose = MakeRecorded("loose");
+  Ref<GameObject> keeperRef(keeper), kidRef(kid), looseRef(loose);
+  SceneManager::LoadScene("Scenes/A");
+  Engine::Step(kDt);
+  SceneManager::LoadScene("Scenes/B");
+  Engine::Step(kDt);
+  EXPECT_TRUE(keeperRef);
+  EXPECT_TRUE(kidRef);
+  EXPECT_FALSE(looseRef);
+  EXPECT_EQ(keeper->scene().name(), "DontDestroyOnLoad");
+  EXPECT_EQ(kid->scene().name(), "DontDestroyOnLoad");
+}
+
+namespace {
+// Counts how many of its template's components had woken when Instantiate returned.
+struct Part : Behaviour {
+  static int& awake() {
+    static int n = 0;
+    return n;
+  }
+  static int& enabledCount() {
+    static int n = 0;
+    return n;
+  }
+  void Awake() override { ++awake(); }
+  void OnEnable() override { ++enabledCount(); }
+};
+}  // namespace
+
+TEST(Template, InstantiateWakesTheWholeTreeBeforeReturning) {
+  int awakeWhileBuilding = -1;
+  TemplateRegistry::Register("Note/Tap", [&](Transform* parent) {
+    GameObject* root = GameObject::Create("Tap", parent);
+    root->AddComponent<Part>();
+    GameObject* child = GameObject::Create("Head", &root->transform());
+    child->AddComponent<Part>();
+    awakeWhileBuilding = Part::awake();
+    return root;
+  });
+  std::optional<Template> t = TemplateRegistry::Find("Note/Tap");
+  ASSERT_TRUE(t.has_value());
+  GameObject* holder = GameObject::Create("Lane");
+  GameObject* note = Instantiate(*t, &holder->transform());
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(awakeWhileBuilding, 0);
+  EXPECT_EQ(Part::awake(), 2);
+  EXPECT_EQ(Part::enabledCount(), 2);
+  EXPECT_EQ(note->transform().parent(), &holder->transform());
+
+  // Thousands of notes from one template: each is its own tree.
+  for (int i = 0; i < 1000; ++i) Instantiate(*t, &holder->transform());
+  EXPECT_EQ(holder->transform().childCount(), 1001);
+  EXPECT_EQ(Part::awake(), 2002);
+}
+
+TEST(Template, MissingOrEmptyTemplatesGiveNothing) {
+  EXPECT_FALSE(TemplateRegistry::Find("Note/Missing").has_value());
+  EXPECT_EQ(Instantiate(Template{}), nullptr);
+  Template nothing{"Note/Nothing", [](Transform*) -> GameObject* { return nullptr; }};
+  EXPECT_EQ(Instantiate(nothing), nullptr);
+}
