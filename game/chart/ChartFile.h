@@ -5,9 +5,9 @@
 
 namespace Map {
 
-// File access for chart files until the engine's file module is in: the
-// readers need BOM-aware decoding and every writer must replace files
-// atomically so a crash never leaves half a chart behind.
+// File access for chart files: the readers need BOM-aware decoding and a
+// reason when a file cannot be opened; writing goes through the engine's
+// atomic file write so a crash never leaves half a chart behind.
 class ChartFile {
  public:
   // The file as UTF-8 text. A byte-order mark picks the encoding (UTF-8,
