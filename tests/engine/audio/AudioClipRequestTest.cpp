@@ -9,6 +9,10 @@
 #include "engine/io/Path.h"
 #include "tests/engine/audio/AudioFixtures.h"
 
+// libvorbis keeps its info block when libsndfile gives up on a broken Ogg
+// stream; that is theirs, not ours, and would fail sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace qv {
 namespace {
 
