@@ -107,24 +107,24 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
                          Color(0.5f, 1, 0.6f, 1)};
   for (int i = 0; i < 64; ++i) {
     GameObject* note = GameObject::Create("Note");
+    note->SetLayer(kPerspectiveLayer);
     note->transform().SetPosition(Vector3(-4.5f + (i % 4) * 3.0f, 0, static_cast<float>(i / 4) * 3.0f));
     note->transform().SetEulerAngles(Vector3(90, 0, 0));
     auto* sr = note->AddComponent<SpriteRenderer>();
     sr->SetSprite(disc);
     sr->SetColor(lanes[i % 4]);
-    sr->SetRenderLayer(kPerspectiveLayer);
   }
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 24; ++i) {
       GameObject* post = GameObject::Create("Lane Edge");
+      post->SetLayer(kPerspectiveLayer);
       post->transform().SetPosition(Vector3(side * 6.5f, 0, i * 2.5f));
       post->transform().SetEulerAngles(Vector3(90, 0, 0));
       post->transform().SetLocalScale(Vector3(0.15f, 1.2f, 1));
       auto* sr = post->AddComponent<SpriteRenderer>();
       sr->SetSprite(square);
       sr->SetColor(Color(0.6f, 0.65f, 0.9f, 0.8f));
-      sr->SetRenderLayer(kPerspectiveLayer);
-    }
+      }
 
   // Orthographic: an inset of flat sprites with order, tint and alpha.
   GameObject* inset = GameObject::Create("Inset Camera");
@@ -139,6 +139,7 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
   const Color tints[] = {Color(1, 0.3f, 0.3f, 1), Color(0.3f, 1, 0.4f, 0.7f), Color(0.3f, 0.5f, 1, 0.5f)};
   for (int i = 0; i < 3; ++i) {
     GameObject* s = GameObject::Create("Square");
+    s->SetLayer(kOrthographicLayer);
     s->transform().SetPosition(Vector3(98.6f + i * 1.4f, -0.4f + i * 0.4f, 0));
     s->transform().SetEulerAngles(Vector3(0, 0, i * 15.0f));
     s->transform().SetLocalScale(Vector3(1.6f, 1.6f, 1));
@@ -146,14 +147,13 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
     sr->SetSprite(square);
     sr->SetColor(tints[i]);
     sr->SetSortingOrder(i);
-    sr->SetRenderLayer(kOrthographicLayer);
   }
   GameObject* dot = GameObject::Create("Disc");
+  dot->SetLayer(kOrthographicLayer);
   dot->transform().SetPosition(Vector3(102.6f, 1.3f, 0));
   auto* dsr = dot->AddComponent<SpriteRenderer>();
   dsr->SetSprite(disc);
   dsr->SetColor(Color(1, 0.9f, 0.4f, 1));
-  dsr->SetRenderLayer(kOrthographicLayer);
 
   // Full-screen pass: a vignette with a faint warm grade over the world only.
   auto shader = Shader::Create("Gallery/Vignette", Shader::FullScreenVertexSource(), R"(#version 330 core

@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -24,7 +26,11 @@ int Animator::Parameter(const std::string& name, AnimatorControllerParameterType
   if (!controller_) return -1;
   const int i = controller_->FindParameter(name);
   if (i < 0 || controller_->parameters()[i].type != type) {
-    Debug::LogWarning("Animator on '" + gameObject().name() + "' has no parameter '" + name + "' of that type");
+    // Once per name: game code sets parameters every frame.
+    if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
+      warned_.push_back(name);
+      Debug::LogWarning("Animator on '" + gameObject().name() + "' has no parameter '" + name + "' of that type");
+    }
     return -1;
   }
   return i;

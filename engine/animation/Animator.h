@@ -62,6 +62,7 @@ class Animator : public Behaviour {
 
   std::shared_ptr<AnimatorController> controller_;
   std::vector<Value> values_;
+  mutable std::vector<std::string> warned_;  // names already reported
   int state_ = -1;
   float time_ = 0;
   bool unscaled_ = false;

@@ -48,7 +48,7 @@ class Camera : public Behaviour {
   // Viewport in normalised screen coordinates.
   const Rect& rect() const { return rect_; }
   void SetRect(const Rect& value) { rect_ = value; }
-  // Bit mask of the render layers this camera draws (SpriteRenderer::renderLayer).
+  // Bit mask of the object layers (GameObject::layer, 0..31) this camera draws.
   unsigned cullingMask() const { return cullingMask_; }
   void SetCullingMask(unsigned value) { cullingMask_ = value; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/FrameHooks.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
@@ -69,7 +70,7 @@ void DrawCamera(const Camera& camera, int width, int height) {
   drawn.clear();
   const unsigned mask = camera.cullingMask();
   for (const SpriteRenderer* sr : SpriteRenderer::allEnabled()) {
-    if (!(mask & (1u << (sr->renderLayer() & 31)))) continue;
+    if (!(mask & (1u << (sr->gameObject().layer() & 31)))) continue;
     drawn.emplace_back();
     Drawn& d = drawn.back();
     if (!sr->BuildQuad(d.quad)) {

@@ -4,16 +4,13 @@
 #include "engine/io/Resources.h"
 
 namespace qv {
-namespace {
-// Sprite.cpp is linked into every program that holds a sprite, so registering
-// here means Resources::Load<Sprite> works without anyone remembering a call.
-const bool kLoaderRegistered = [] {
-  Resources::RegisterLoader<Sprite>({".png"}, [](const std::string& fullPath) {
-    return Sprite::LoadFromFile(fullPath);
-  });
-  return true;
-}();
-}  // namespace
+bool RegisterSpriteLoader() {
+  static const bool registered = [] {
+    Resources::RegisterLoader<Sprite>({".png"}, [](const std::string& fullPath) { return Sprite::LoadFromFile(fullPath); });
+    return true;
+  }();
+  return registered;
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot,
                                        float pixelsPerUnit) {

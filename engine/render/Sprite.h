@@ -47,4 +47,10 @@ class Sprite {
   std::string name_;
 };
 
+// Registers the .png loader with Resources. Every file that includes this
+// header runs it once at start-up, so Resources::Load<Sprite> works in any
+// program that can name a Sprite, without anyone remembering a call.
+bool RegisterSpriteLoader();
+inline const bool kSpriteLoaderRegistered = RegisterSpriteLoader();
+
 }  // namespace qv

@@ -32,9 +32,6 @@ class SpriteRenderer : public Behaviour {
   void SetFlipX(bool value) { flipX_ = value; }
   bool flipY() const { return flipY_; }
   void SetFlipY(bool value) { flipY_ = value; }
-  // Index 0..31 of the layer bit the cameras' culling masks select.
-  int renderLayer() const { return renderLayer_; }
-  void SetRenderLayer(int layer) { renderLayer_ = layer; }
   unsigned long long creationOrder() const { return order_; }
 
   // The quad's corners in world space, with colour; false when there is nothing to draw.
@@ -51,7 +48,6 @@ class SpriteRenderer : public Behaviour {
   int sortingOrder_ = 0;
   std::shared_ptr<Material> material_;
   bool flipX_ = false, flipY_ = false;
-  int renderLayer_ = 0;
   unsigned long long order_ = 0;
 };
 

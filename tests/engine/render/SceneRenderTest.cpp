@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Renderer.h"
@@ -181,6 +183,45 @@ TEST(SceneRender, HeadlessFrameDrawsNothingAndDoesNotCrash) {
   MakeSprite(Vector3(0, 0, 0), 1, Color(1, 1, 1, 1));
   Renderer::RenderFrame();
   EXPECT_EQ(Renderer::lastFrameDrawCalls(), 0u);
+}
+
+TEST(SceneRender, CamerasDrawOnlyTheirLayersInsideTheirViewports) {
+  OffscreenContext ctx(kW, kH);
+  QV_REQUIRE_CONTEXT(ctx);
+  Screen::SetResolution(kW, kH);
+  Camera* left = MakeCamera(true, Vector3(0, 0, -10));
+  left->SetRect(Rect(0, 0, 0.5f, 1));
+  left->SetCullingMask(1u << 1);
+  Camera* right = MakeCamera(true, Vector3(0, 0, -10));
+  right->SetRect(Rect(0.5f, 0, 0.5f, 1));
+  right->SetCullingMask(1u << 2);
+  right->SetBackgroundColor(Color(0, 0, 0, 1));
+  MakeSprite(Vector3(0, 0, 0), 1, Color(1, 0, 0, 1))->gameObject().SetLayer(1);
+  MakeSprite(Vector3(0, 0, 0), 1, Color(0, 1, 0, 1))->gameObject().SetLayer(2);
+  Renderer::RenderFrame();
+  Pixels px(kW, kH);
+  EXPECT_TRUE(Near(px.At(80, 90), {255, 0, 0, -1}));
+  EXPECT_TRUE(Near(px.At(240, 90), {0, 255, 0, -1}));
+  EXPECT_TRUE(Near(px.At(150, 90), {0, 0, 255, -1}));
+  EXPECT_TRUE(Near(px.At(170, 90), {0, 0, 0, -1}));
+  // Screen points of a viewport camera are still whole-screen pixels.
+  EXPECT_NEAR(right->WorldToScreenPoint(Vector3(0, 0, 0)).x, 240.0f, 1e-3f);
+}
+
+TEST(SceneRender, SpritesLoadFromResourcesEvenHeadless) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "qv_render_resources";
+  fs::create_directories(root / "Skin");
+  std::vector<std::uint8_t> picture(6 * 3 * 4, 200);
+  ASSERT_TRUE(Screenshot::WritePng((root / "Skin" / "Tap.png").string(), 6, 3, picture));
+  Resources::SetRoot(root.string());
+  auto sprite = Resources::Load<Sprite>("Skin/Tap");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->name(), "Tap");
+  EXPECT_FLOAT_EQ(sprite->rect().width, 6);
+  EXPECT_FLOAT_EQ(sprite->size().y, 0.03f);
+  EXPECT_EQ(Resources::Load<Sprite>("Skin/Missing"), nullptr);
+  fs::remove_all(root);
 }
 
 }  // namespace
