@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSettings.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/HeadlessRunLoop.h"
+
+namespace qv {
+namespace {
+
+// Reads the music position from Update, as the chart clock does.
+class PositionProbe : public Behaviour {
+public:
+    AudioSource* source = nullptr;
+    std::vector<int> seen;
+    void Update() override { seen.push_back(source->timeSamples()); }
+};
+
+TEST(AudioHeadless, UpdateReadsTheSamplePositionOfTheVirtualClock) {
+    AudioSettings::UseNullDevice();
+    for (double delta : {1.0 / 60.0, 1.0 / 120.0, 0.0175}) {
+        SCOPED_TRACE(delta);
+        HeadlessRunLoop loop(delta);
+        GameObject* go = GameObject::Create("Music");
+        auto* source = go->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Create("song", 48000 * 10, 2, 48000));
+        auto* probe = go->AddComponent<PositionProbe>();
+        probe->source = source;
+        source->Play();
+        loop.Run(240);
+        ASSERT_EQ(probe->seen.size(), 240u);
+        // Frame n's Update sees the sound that n frames of virtual time have
+        // played, to the sample, however the delta splits into frames.
+        for (size_t n = 1; n <= probe->seen.size(); ++n) {
+            const auto want = static_cast<int>(std::floor(static_cast<double>(n) * delta * 48000.0 + 1e-6));
+            ASSERT_EQ(probe->seen[n - 1], want) << "frame " << n;
+        }
+        source->Stop();
+        Object::Destroy(go);
+        loop.RunFrame();
+    }
+}
+
+}  // namespace
+}  // namespace qv
