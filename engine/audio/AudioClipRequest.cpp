@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -110,7 +111,14 @@ private:
                 job = std::move(queue_.front());
                 queue_.pop_front();
             }
-            Work(*job);
+            try {
+                Work(*job);
+            } catch (const std::exception& e) {
+                // A song too big for memory must fail its request, not the game.
+                job->clip.reset();
+                job->result = AudioClipRequest::Result::DataProcessingError;
+                job->error = std::string("cannot decode '") + job->name + "': " + e.what();
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 job->finished = true;

@@ -144,6 +144,11 @@ void AudioSource::Start(int64_t startFrame) {
         Debug::LogWarning("AudioSource: Play without a clip");
         return;
     }
+    if (clip_->samples() <= 0) {
+        Debug::LogWarning("AudioSource: clip '" + clip_->name() + "' holds no audio");
+        Stop();
+        return;
+    }
     double from = (!voice_.valid() && startPosSet_) ? heldPos_ : 0.0;
     // Backwards play from the very start would end at once; start from the end.
     if (pitch_ < 0.0f && from <= 0.0) from = ClipLength();
