@@ -40,14 +40,22 @@ Camera* Camera::main() {
 
 const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
 
+void Camera::Sort() {
+  std::stable_sort(Enabled().begin(), Enabled().end(), [](const Camera* a, const Camera* b) {
+    return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->order_ < b->order_;
+  });
+}
+
 void Camera::OnEnable() {
   Renderer::EnsureInstalled();
   order_ = nextOrder++;
-  auto& cameras = Enabled();
-  cameras.push_back(this);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-    return a->depth_ != b->depth_ ? a->depth_ < b->depth_ : a->order_ < b->order_;
-  });
+  Enabled().push_back(this);
+  Sort();
+}
+
+void Camera::SetDepth(float value) {
+  depth_ = value;
+  Sort();
 }
 
 void Camera::OnDisable() {

@@ -44,7 +44,8 @@ class Camera : public Behaviour {
   CameraClearFlags clearFlags() const { return clearFlags_; }
   void SetClearFlags(CameraClearFlags value) { clearFlags_ = value; }
   float depth() const { return depth_; }
-  void SetDepth(float value) { depth_ = value; }
+  // Cameras draw in rising depth; later ones over earlier ones.
+  void SetDepth(float value);
   // Viewport in normalised screen coordinates.
   const Rect& rect() const { return rect_; }
   void SetRect(const Rect& value) { rect_ = value; }
@@ -67,6 +68,7 @@ class Camera : public Behaviour {
   void OnDisable() override;
 
  private:
+  static void Sort();
   bool orthographic_ = false;
   float orthographicSize_ = 5.0f;
   float fieldOfView_ = 60.0f;
