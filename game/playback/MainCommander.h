@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClipRequest.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioType.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "game/chart/QvTqv.h"
+#include "game/playback/UnderlyingObject.h"
+
+namespace Track {
+class TrackController;
+class NoteQueue;
+}  // namespace Track
+namespace Note {
+class NoteController;
+}
+
+namespace Main {
+
+class AudioClipController;
+class ThemeController;
+
+// The conductor of chart playback: holds the chart and the chart clock,
+// builds the runtime tracks when play starts, notices the end of play and
+// keeps the live score. One per scene that shows a chart; most of its state
+// is process-wide so any component reaches it without a reference, and the
+// chart and the global values outlive scene changes.
+class MainCommander : public Base::UnderlyingObject {
+ public:
+  class GlobalValues {
+   public:
+    // Seconds added to the chart clock: the player's music offset, the
+    // count-in, and notes that shift time.
+    float GlobalOffset = 0;
+    // Added into every note's position value.
+    float GlobalTrackValue() const { return globalTrackValue_; }
+    void SetGlobalTrackValue(float value);
+    qv::Event<> OnGlobalTrackValueChanged;
+
+   private:
+    float globalTrackValue_ = 0;
+  };
+
+  // Difficulty tiers as the play screen numbers them (not the catalogue's bit set).
+  enum class NeregolLevel : int32_t { Reality = 0, Illusion = 1, Twist = 2, Ruin = 3, Neregol = 4 };
+
+  using UIoutputCallback = qv::Callback<int32_t, bool, bool, int32_t, int32_t>;
+
+  // Scene settings.
+  bool IsRealPlayer = false;  // play mode; editing mode when false
+  float radius = 5;
+  bool IsUseMemoryPoolMode = false;
+  qv::Ref<AudioClipController> audioClipController;
+  qv::Ref<ThemeController> themeController;
+  qv::Ref<qv::GameObject> background;
+  qv::Ref<qv::GameObject> startVec;
+  qv::Ref<qv::GameObject> mainElementObj;
+
+  // Live state.
+  int32_t NoteSum = 0;
+  int32_t Score = 0;
+  int32_t Combo = 0;
+  float NDV = 0;
+  bool IsGameEnd = false;
+  std::vector<bool> isNoteQueueEnd;
+  qv::Vector3 CameraMovePos = qv::Vector3(0, 0, -14);
+  // (deviation, isWarning, isGoodWaring, combo, score), told after every
+  // judgement and once at the end.
+  UIoutputCallback UIoutput;
+
+  // Process-wide state.
+  inline static std::shared_ptr<::Map::QvTqv> Map;
+  inline static qv::Ref<MainCommander> Main;
+  inline static std::shared_ptr<GlobalValues> Global = std::make_shared<GlobalValues>();
+  inline static std::vector<int32_t> JudgedDeviation;
+  inline static std::vector<qv::Ref<Track::TrackController>> tracks;
+  inline static std::vector<qv::Ref<Track::NoteQueue>> queues;
+  inline static std::map<float, std::vector<qv::Ref<Note::NoteController>>> notesByTime;
+  inline static bool PlayingMode = false;
+  inline static bool IsPlay = false;
+  inline static qv::Vector3 TPpos = qv::Vector3(0, 0, 0);
+  inline static std::string QvoPath = "//";
+  inline static qv::Event<> OnAudioLoaded;
+  // Editing: raised when the chart's layout has to be redrawn.
+  inline static qv::Event<> UpdateTransforms;
+
+  // The chart clock. Recomputed from the music position at every read, so it
+  // follows seeking, pausing and the playback rate.
+  static float AudioTime();
+  static float AudioLength();
+  static float TimeWithOffset();
+
+  // The camera of the object named "MainCamera", looked up once.
+  qv::Camera* MainCamera();
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void UpdateObject() override;
+
+  void Initialize(std::shared_ptr<::Map::QvTqv> map);
+  void Initialize(::Map::QvTqv map) { Initialize(std::make_shared<::Map::QvTqv>(std::move(map))); }
+
+  // Executors: the per-frame clock sample and the one-shot game start.
+  void NoteUpdata(Base::Carrier& carrier);
+  void StartGame(Base::Carrier& carrier);
+
+  Track::TrackController* InitializeTrack(::Map::TrackController_QV& trackControllerQV);
+  // The note list stays the chart's: runtime notes refer into it.
+  Track::TrackController* AddTrack(int32_t trackKeyNum, float degree, std::vector<::Map::IntegralNote_QV>* noteList);
+  void AttachTrack(Track::TrackController* track);
+  static Track::TrackController* FindTrack(int32_t key);
+
+  // A queue reports whether it has run out; the end routine starts once
+  // every reported track has.
+  void TestEnd(bool isend, int32_t index);
+  qv::Routine IsEnd();
+
+  // Final score of the current play from JudgedDeviation, and its rating.
+  static int32_t RealScoreUpdate();
+  static float ND();
+  float NeregolDreamValue();
+
+  static void UpdateClip(qv::AudioSource* source, int32_t clipNum);
+  static void PlayClip(qv::AudioSource* source, int32_t clipNum);
+  static void UpdateMusicSpeed();
+
+  void SetSprite();
+
+  // Song loading for the editor.
+  static qv::AudioType GetAudioType(const std::string& path);
+  static qv::Routine GetClip(std::string url, std::function<void(qv::AudioClipRequest&)> webRequestDelegate);
+
+ private:
+  // Reports from tracks with negative keys, which the list cannot index.
+  std::map<int32_t, bool> negativeKeyQueueEnd_;
+  qv::Ref<qv::Camera> mainCamera_;
+};
+
+}  // namespace Main
