@@ -1,7 +1,10 @@
 // Draw calls for a screen full of notes and glyph work for a screen full of
 // unchanged labels: both must stay flat however much is on screen.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +19,16 @@
 #include "engine/ui/Text.h"
 
 using namespace qv;
+
+// Counts heap allocations so a steady frame can be shown to make none.
+static std::atomic<long long> allocations{0};
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main() {
   constexpr int kW = 1280, kH = 720, kSprites = 2000, kLabels = 200, kFrames = 60;
@@ -71,19 +84,22 @@ int main() {
   worldDrawCalls = static_cast<unsigned>(Renderer::lastFrameDrawCalls());
   canvasGo->SetActive(true);
 
+  Renderer::RenderFrame();  // settle buffers after the canvas came back
+  const long long allocationsBefore = allocations.load();
   const auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < kFrames; ++f) Renderer::RenderFrame();
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
   const auto laterGlyphs = GraphicsDevice::glyphRasterisations();
+  const long long frameAllocations = allocations.load() - allocationsBefore;
 
   std::printf("bench_render: %d sprites sharing one texture: %u draw calls (limit %u)\n", kSprites, worldDrawCalls,
               kMaxDrawCalls);
   std::printf("bench_render: %d unchanged labels: %llu glyphs rasterised in the first frame, %llu in the next %d\n",
               kLabels, static_cast<unsigned long long>(firstFrameGlyphs), static_cast<unsigned long long>(laterGlyphs),
               kFrames);
-  std::printf("bench_render: whole frame %.2f ms (%llu draw calls)\n", ms,
-              static_cast<unsigned long long>(Renderer::lastFrameDrawCalls()));
+  std::printf("bench_render: whole frame %.2f ms (%llu draw calls), %lld heap allocations in %d frames\n", ms,
+              static_cast<unsigned long long>(Renderer::lastFrameDrawCalls()), frameAllocations, kFrames);
   bool ok = true;
   if (worldDrawCalls > kMaxDrawCalls || worldDrawCalls == 0) {
     std::printf("bench_render: FAIL sprite draw calls\n");
@@ -91,6 +107,10 @@ int main() {
   }
   if (laterGlyphs != 0 || firstFrameGlyphs == 0) {
     std::printf("bench_render: FAIL glyph rasterisation after the first frame\n");
+    ok = false;
+  }
+  if (frameAllocations != 0) {
+    std::printf("bench_render: FAIL a steady frame allocates\n");
     ok = false;
   }
   return ok ? 0 : 1;
