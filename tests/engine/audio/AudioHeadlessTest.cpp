@@ -1,11 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessRunLoop.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations while a test holds the gate open.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace qv {
 namespace {
@@ -41,6 +62,42 @@ TEST(AudioHeadless, UpdateReadsTheSamplePositionOfTheVirtualClock) {
         Object::Destroy(go);
         loop.RunFrame();
     }
+}
+
+// Reads the position into storage it owns, so the only allocations left are
+// the engine's own.
+class QuietProbe : public Behaviour {
+public:
+    AudioSource* source = nullptr;
+    double sum = 0.0;
+    void Update() override { sum += source->time() + source->timeSamples() + (source->isPlaying() ? 1 : 0); }
+};
+
+TEST(AudioHeadless, FramesWithPlayingSourcesAllocateNothing) {
+    AudioSettings::UseNullDevice();
+    HeadlessRunLoop loop;
+    GameObject* go = GameObject::Create("Music");
+    auto* music = go->AddComponent<AudioSource>();
+    music->SetClip(AudioClip::Create("song", 48000 * 10, 2, 44100));
+    music->SetLoop(true);
+    auto* hits = go->AddComponent<AudioSource>();
+    hits->SetClip(AudioClip::Create("hit", 4800, 1, 48000));
+    auto* probe = go->AddComponent<QuietProbe>();
+    probe->source = music;
+    music->Play();
+    hits->Play();
+    loop.Run(10);
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 20 == 0) hits->Play();
+        if (i == 100) music->Pause();
+        if (i == 120) music->UnPause();
+        loop.RunFrame();
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_TRUE(music->isPlaying());
 }
 
 }  // namespace
