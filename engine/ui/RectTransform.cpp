@@ -51,8 +51,10 @@ void RectTransform::GetScreenTransform(Vector2* origin, Vector2* scale) const {
   }
   const float ax = anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x;
   const float ay = anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y;
-  const float lx = parentRect.x + parentRect.width * ax + anchoredPosition_.x;
-  const float ly = parentRect.y + parentRect.height * ay + anchoredPosition_.y;
+  // The transform's local position adds on top, so code and clips that move an
+  // interface object through its transform move it on screen too.
+  const float lx = parentRect.x + parentRect.width * ax + anchoredPosition_.x + localPosition().x;
+  const float ly = parentRect.y + parentRect.height * ay + anchoredPosition_.y + localPosition().y;
   const Vector3 ls = localScale();
   *origin = Vector2(po.x + pscale.x * lx, po.y + pscale.y * ly);
   *scale = Vector2(pscale.x * ls.x, pscale.y * ls.y);

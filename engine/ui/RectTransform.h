@@ -14,7 +14,8 @@ class Canvas;
 // `anchoredPosition` from the pivot's point in the anchor area. The root of a
 // canvas lays out inside the screen, measured in canvas units (pixels divided
 // by the canvas's scale factor). Rotation does not apply to interface layout;
-// local scale does, around the pivot.
+// local scale does, around the pivot, and the local position is an extra
+// offset (zero unless something moves the object through its transform).
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
