@@ -8,7 +8,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 
 const std::shared_ptr<Material>& Material::DefaultSprite() {
   static std::shared_ptr<Material> material;
-  if (!material || !material->shader()) material = std::make_shared<Material>(Shader::Sprite());
+  if (!material) material = std::make_shared<Material>(Shader::Sprite());
   return material;
 }
 
@@ -65,9 +65,8 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 }
 bool Material::HasProperty(const std::string& name) const { return Find(name) != nullptr; }
 
-void Material::Apply(const Texture* mainTexture) const {
-  if (!shader_) return;
-  shader_->Use();
+bool Material::Apply(const Texture* mainTexture) const {
+  if (!shader_ || !shader_->Use()) return false;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mainTexture ? mainTexture->id() : 0);
   glUniform1i(shader_->UniformLocation("u_MainTex"), 0);
@@ -87,6 +86,7 @@ void Material::Apply(const Texture* mainTexture) const {
     }
   }
   glActiveTexture(GL_TEXTURE0);
+  return true;
 }
 
 }  // namespace qv

@@ -34,7 +34,8 @@ class Material {
   bool HasProperty(const std::string& name) const;
 
   // Binds the program and every value; `mainTexture` goes to u_MainTex on unit 0.
-  void Apply(const Texture* mainTexture) const;
+  // False when the shader cannot be built, and the caller then draws nothing.
+  bool Apply(const Texture* mainTexture) const;
 
  private:
   enum class Kind { Float, Vector, Texture };

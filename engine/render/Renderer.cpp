@@ -99,6 +99,12 @@ void DrawCamera(const Camera& camera, int width, int height) {
   glViewport(0, 0, width, height);
 }
 
+// A pass whose shader cannot be built is skipped rather than leaving the
+// screen black.
+bool Usable(const FullScreenPass* p) {
+  return p->material() && p->material()->shader() && p->material()->shader()->program() != 0;
+}
+
 }  // namespace
 
 void Renderer::EnsureInstalled() {
@@ -141,7 +147,7 @@ void Renderer::RenderFrame() {
 
   bool passes = false;
   for (const FullScreenPass* p : FullScreenPass::allEnabled())
-    if (p->material() && p->material()->shader()) passes = true;
+    if (Usable(p)) passes = true;
   if (passes) {
     for (auto& t : s.targets)
       if (!t || t->width() != width || t->height() != height) t = RenderTexture::Create(width, height);
@@ -162,10 +168,10 @@ void Renderer::RenderFrame() {
     const auto& all = FullScreenPass::allEnabled();
     size_t remaining = 0;
     for (const FullScreenPass* p : all)
-      if (p->material() && p->material()->shader()) ++remaining;
+      if (Usable(p)) ++remaining;
     glDisable(GL_BLEND);
     for (const FullScreenPass* p : all) {
-      if (!p->material() || !p->material()->shader()) continue;
+      if (!Usable(p)) continue;
       if (--remaining == 0)
         GraphicsDevice::BindTarget(0, width, height);
       else

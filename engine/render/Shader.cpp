@@ -77,19 +77,14 @@ const char* Shader::SpriteVertexSource() { return kSpriteVertex; }
 const char* Shader::FullScreenVertexSource() { return kFullScreenVertex; }
 const std::string& Shader::lastError() { return LastError(); }
 
-std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::string& vertexSource,
-                                       const std::string& fragmentSource) {
-  if (!GraphicsDevice::HasContext()) {
-    LastError() = "no GL context";
-    Debug::LogError("Shader '" + name + "' cannot be built without a GL context");
-    return nullptr;
-  }
+unsigned Shader::Build(const std::string& name, const std::string& vertexSource,
+                      const std::string& fragmentSource) {
   unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
-  if (!vs) return nullptr;
+  if (!vs) return 0;
   unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
   if (!fs) {
     glDeleteShader(vs);
-    return nullptr;
+    return 0;
   }
   unsigned program = glCreateProgram();
   glAttachShader(program, vs);
@@ -105,20 +100,34 @@ std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::strin
     LastError() = log;
     Debug::LogError("Shader '" + name + "' failed to link: " + log);
     glDeleteProgram(program);
-    return nullptr;
+    return 0;
   }
-  return std::shared_ptr<Shader>(new Shader(name, program));
+  return program;
+}
+
+std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::string& vertexSource,
+                                       const std::string& fragmentSource) {
+  auto shader = std::shared_ptr<Shader>(new Shader(name, vertexSource, fragmentSource));
+  if (GraphicsDevice::HasContext() && shader->program() == 0) return nullptr;
+  return shader;
+}
+
+unsigned Shader::program() const {
+  if (program_ || failed_ || !GraphicsDevice::HasContext()) return program_;
+  program_ = Build(name_, vertex_, fragment_);
+  failed_ = program_ == 0;
+  std::string().swap(vertex_);
+  std::string().swap(fragment_);
+  return program_;
 }
 
 std::shared_ptr<Shader> Shader::Sprite() {
-  static std::shared_ptr<Shader> shader;
-  if (!shader) shader = Create("Sprites/Default", kSpriteVertex, kSpriteFragment);
+  static const std::shared_ptr<Shader> shader = Create("Sprites/Default", kSpriteVertex, kSpriteFragment);
   return shader;
 }
 
 std::shared_ptr<Shader> Shader::FullScreenCopy() {
-  static std::shared_ptr<Shader> shader;
-  if (!shader) shader = Create("Hidden/Copy", kFullScreenVertex, kCopyFragment);
+  static const std::shared_ptr<Shader> shader = Create("Hidden/Copy", kFullScreenVertex, kCopyFragment);
   return shader;
 }
 
@@ -127,9 +136,13 @@ Shader::~Shader() {
 }
 
 int Shader::UniformLocation(const char* uniformName) const {
-  return glGetUniformLocation(program_, uniformName);
+  return program_ ? glGetUniformLocation(program_, uniformName) : -1;
 }
 
-void Shader::Use() const { glUseProgram(program_); }
+bool Shader::Use() const {
+  if (!program()) return false;
+  glUseProgram(program_);
+  return true;
+}
 
 }  // namespace qv

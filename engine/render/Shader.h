@@ -12,6 +12,8 @@ class Shader {
  public:
   // Compiles and links; returns nullptr and logs the driver's message when the
   // source is wrong, so a bad material shows up as an error, not as a black screen.
+  // Without a GL context (headless runs build the same scenes) the sources are
+  // kept and compiled the first time the shader is used with one.
   static std::shared_ptr<Shader> Create(const std::string& name, const std::string& vertexSource,
                                         const std::string& fragmentSource);
   // The built-in programs.
@@ -27,17 +29,23 @@ class Shader {
   Shader& operator=(const Shader&) = delete;
 
   const std::string& name() const { return name_; }
-  unsigned program() const { return program_; }
+  // The GL program, compiling it first if it was made without a context; 0 if it cannot be built.
+  unsigned program() const;
   int UniformLocation(const char* uniformName) const;
-  void Use() const;
+  // False (and nothing bound) when the program cannot be built.
+  bool Use() const;
 
   // Last compile or link message, for callers that want to show it.
   static const std::string& lastError();
 
  private:
-  Shader(std::string name, unsigned program) : name_(std::move(name)), program_(program) {}
+  Shader(std::string name, std::string vs, std::string fs)
+      : name_(std::move(name)), vertex_(std::move(vs)), fragment_(std::move(fs)) {}
+  static unsigned Build(const std::string& name, const std::string& vs, const std::string& fs);
   std::string name_;
-  unsigned program_;
+  mutable std::string vertex_, fragment_;  // kept until built
+  mutable unsigned program_ = 0;
+  mutable bool failed_ = false;
 };
 
 }  // namespace qv

@@ -72,8 +72,11 @@ void SpriteBatch::Flush() {
     vertices_.clear();
     return;
   }
+  if (!material_->Apply(texture_)) {
+    vertices_.clear();
+    return;
+  }
   EnsureBuffers();
-  material_->Apply(texture_);
   glUniformMatrix4fv(material_->shader()->UniformLocation("u_ViewProjection"), 1, GL_FALSE, viewProjection_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -101,7 +104,7 @@ void SpriteBatch::DrawFullScreen(const Texture* source, const Material* material
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
   }
-  material->Apply(source);
+  if (!material->Apply(source)) return;
   glBindVertexArray(vao);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   GraphicsDevice::CountDrawCall();

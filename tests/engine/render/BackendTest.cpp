@@ -150,6 +150,27 @@ TEST(RenderBackend, BadShaderSourceIsRefused) {
   EXPECT_NE(Shader::Sprite(), nullptr);
 }
 
+TEST(RenderBackend, ShaderMadeWithoutAContextBuildsOnFirstUse) {
+  // Headless runs build scenes (and their materials) before any window exists.
+  auto deferred = Shader::Create("Deferred", Shader::FullScreenVertexSource(), R"(#version 330 core
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
+)");
+  ASSERT_TRUE(deferred);
+  EXPECT_EQ(deferred->program(), 0u);
+  auto broken = Shader::Create("Broken later", Shader::FullScreenVertexSource(), "#version 330 core\nnope");
+  ASSERT_TRUE(broken);
+  OffscreenContext ctx(8, 8);
+  QV_REQUIRE_CONTEXT(ctx);
+  Material material(deferred);
+  Clear(0, 0, 0);
+  SpriteBatch::DrawFullScreen(Texture::White().get(), &material);
+  EXPECT_TRUE(Near(Pixels(8, 8).At(4, 4), {0, 255, 0, -1}));
+  EXPECT_FALSE(broken->Use());
+  EXPECT_EQ(broken->program(), 0u);
+}
+
 TEST(RenderBackend, FullScreenPassRunsTheMaterialOverARenderTexture) {
   OffscreenContext ctx(32, 32);
   QV_REQUIRE_CONTEXT(ctx);
