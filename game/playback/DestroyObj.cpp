@@ -1,0 +1,5 @@
+#include "game/playback/DestroyObj.h"
+
+#include "engine/core/GameObject.h"
+
+void DestroyObj::Delete() { qv::Destroy(&gameObject()); }
