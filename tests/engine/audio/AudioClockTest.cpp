@@ -50,7 +50,8 @@ TEST(AudioClock, ResetAppliesANewConfigurationAndRefusesBadOnes) {
     c = AudioSettings::GetConfiguration();
     EXPECT_EQ(c.sampleRate, 44100);
     EXPECT_EQ(c.dspBufferSize, 512);
-    EXPECT_DOUBLE_EQ(AudioSettings::dspTime(), before) << "the audio clock must survive a reset";
+    // Frames are whole at either rate, so the clock may move by less than one.
+    EXPECT_NEAR(AudioSettings::dspTime(), before, 1.0 / 44100) << "the audio clock must survive a reset";
     Frame(0.1);
     EXPECT_NEAR(AudioSettings::dspTime(), before + 0.1, 1.0 / 44100);
     EXPECT_FALSE(AudioSettings::Reset({0, 256, AudioSpeakerMode::Stereo}));

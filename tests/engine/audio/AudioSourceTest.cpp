@@ -83,14 +83,17 @@ TEST_F(AudioSourceTest, PositionIsExactToTheSampleAfterEveryVirtualFrame) {
 TEST_F(AudioSourceTest, ScheduledPlayStartsOnTheExactFrame) {
     AudioSource* source = MakeSource(Tone("hit", 5.0));
     for (int k = 0; k < 10; ++k) Frame();
+    // The clock does not start at zero if a real device ran before the null
+    // one took over; everything here is relative to where it stands.
     const double now = AudioSettings::dspTime();
-    ASSERT_NEAR(now * 48000.0, 8000.0, 1e-6);
-    const int64_t startFrame = 8000 + 24000 + 37;
+    const int64_t mixedNow = std::llround(now * 48000.0);
+    ASSERT_NEAR(now * 48000.0, static_cast<double>(mixedNow), 1e-6);
+    const int64_t startFrame = mixedNow + 24000 + 37;
     source->PlayScheduled(now + (24000 + 37) / 48000.0);
     EXPECT_TRUE(source->isPlaying()) << "a scheduled source counts as playing";
     for (int k = 1; k <= 60; ++k) {
         Frame();
-        const int64_t mixed = 8000 + 800 * k;
+        const int64_t mixed = mixedNow + 800 * k;
         ASSERT_EQ(source->timeSamples(), std::max<int64_t>(0, mixed - startFrame)) << "frame " << k;
     }
 }
