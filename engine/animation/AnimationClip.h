@@ -36,7 +36,7 @@ class AnimationClip {
   // typo in a template shows up at once rather than as an animation that does nothing.
   bool SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
 
-  // Applies every curve at `time` (wrapped or clamped per the wrap mode).
+  // Applies every curve at `time` (wrapped or clamped as the wrap mode says).
   void SampleAnimation(GameObject& root, float time) const;
   // The time the curves are evaluated at for a play time.
   float WrapTime(float time) const;
