@@ -74,7 +74,7 @@ void EventSystem::OnDisable() {
 
 void EventSystem::Update() { Process(); }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::PointerOverInterface(int pointerId) {
   if (pointerId == -1 && !Input::touchSupported()) {
     const Vector3 m = Input::mousePosition();
     return Hit(Vector2(m.x, m.y)) != nullptr;

@@ -27,7 +27,9 @@ class EventSystem : public Behaviour {
 
   // Whether the pointer is over an interface element right now. -1 is the
   // mouse (or, on a touch screen, any finger); otherwise a finger id.
-  bool IsPointerOverGameObject(int pointerId = -1) const;
+  bool IsPointerOverGameObject(int pointerId = -1) const { return PointerOverInterface(pointerId); }
+  // The same question for code that runs where no event system may exist.
+  static bool PointerOverInterface(int pointerId = -1);
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   // Selecting another object deselects the previous one.

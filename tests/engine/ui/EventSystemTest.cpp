@@ -309,6 +309,15 @@ TEST(EventSystem, PointerOverInterfaceIsTrueOverAButtonAndFalseOverEmptyScreen) 
     s.mouse.MoveTo(c.at.x, c.at.y);
     EXPECT_EQ(s.events->IsPointerOverGameObject(), c.over) << c.at.x << "," << c.at.y;
   }
+  // Fingers are asked about by id, on a touch screen.
+  Input::SetTouchSupported(true);
+  Input::BeginFrame();
+  Input::FeedTouch(4, TouchPhase::Began, 150, 130);
+  Input::FeedTouch(5, TouchPhase::Began, 600, 400);
+  Input::EndFrame();
+  EXPECT_TRUE(EventSystem::PointerOverInterface(4));
+  EXPECT_FALSE(EventSystem::PointerOverInterface(5));
+  EXPECT_TRUE(EventSystem::PointerOverInterface(-1)) << "any finger";
 }
 
 TEST(EventSystem, DropdownOpensChoosesAndClosesOnAClickOutside) {
