@@ -11,6 +11,19 @@ Behaviour::~Behaviour() {
   if (routineCount_ > 0) RoutineScheduler::StopAll(this);
 }
 
+void Behaviour::FixedUpdate() {
+  skip_ |= 1;
+  World::SyncMask(this);
+}
+void Behaviour::Update() {
+  skip_ |= 2;
+  World::SyncMask(this);
+}
+void Behaviour::LateUpdate() {
+  skip_ |= 4;
+  World::SyncMask(this);
+}
+
 void Behaviour::SetEnabled(bool enabled) { World::SetEnabled(this, enabled); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }

@@ -31,9 +31,11 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty defaults note that they were reached, and the frame loop stops
+  // calling them: only behaviours that override a frame callback pay for it.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -48,8 +50,11 @@ private:
   bool started_ = false;
   bool inStartQueue_ = false;
   bool dispatch_ = false;  // started and running: the one flag the frame loop tests
+  uint8_t skip_ = 0;    // frame callbacks found not overridden (bits: fixed, update, late)
+  uint8_t inPass_ = 0;  // frame pass lists it is in, same bits
+  uint64_t serial_ = 0;  // creation order
   int routineCount_ = 0;
-  size_t listIndex_ = 0;
+  uint32_t listIndex_ = 0;
 };
 
 }  // namespace qv

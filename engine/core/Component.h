@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
   template <class T> T* GetComponentInParent() const;
   template <class T> std::vector<T*> GetComponents() const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Components come from size-class slabs: made together, they sit together,
+  // which keeps a frame pass over thousands of them in cache. Addresses stay stable.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
 protected:
   Component() = default;

@@ -26,7 +26,11 @@ void ObjectTable::Release(uint32_t slot) {
   --live_;
 }
 
-Object::Object() { ObjectTable::Register(this, slot_, generation_); }
+Object::Object() {
+  uint32_t slot = 0;
+  ObjectTable::Register(this, slot, generation_);
+  slot_ = slot;
+}
 
 Object::~Object() { ObjectTable::Release(slot_); }
 

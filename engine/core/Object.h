@@ -42,7 +42,7 @@ public:
   uint32_t generation() const { return generation_; }
   int GetInstanceID() const { return static_cast<int>(slot_) + 1; }
   // True once Destroy was called; the object still exists until the end of the frame.
-  bool destroyRequested() const { return destroyRequested_; }
+  bool destroyRequested() const { return destroyRequested_ != 0; }
 
   // Takes effect at the end of the current frame (or after `delaySeconds` of game time).
   static void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -50,9 +50,10 @@ public:
 
 private:
   friend class World;
-  uint32_t slot_ = 0;
+  // Packed so the smallest behaviours fit in 48 bytes: frame passes touch every one.
+  uint32_t slot_ : 31 = 0;
+  uint32_t destroyRequested_ : 1 = 0;
   uint32_t generation_ = 0;
-  bool destroyRequested_ = false;
 };
 
 inline void Destroy(Object* object, float delaySeconds = 0.0f) { Object::Destroy(object, delaySeconds); }

@@ -22,11 +22,97 @@ struct PendingLoad {
   std::shared_ptr<AsyncOperation> op;  // null for LoadScene
 };
 
+// Behaviours of one frame pass, in creation order. Changes during the pass
+// never move entries: removals leave a hole, additions wait until the pass ends.
+class PassList {
+public:
+  void Insert(Behaviour* b, uint64_t serial) {
+    if (running_ > 0) {
+      pending_.push_back({b, serial});
+      return;
+    }
+    InsertNow(b, serial);
+  }
+  void Remove(Behaviour* b, uint64_t serial) {
+    for (auto& p : pending_)
+      if (p.b == b) p.b = nullptr;
+    auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
+    if (it == serials_.end() || *it != serial) return;
+    const size_t i = static_cast<size_t>(it - serials_.begin());
+    if (items_[i] == b) {
+      items_[i] = nullptr;
+      holes_ = true;
+    }
+  }
+  template <class F>
+  void Run(F&& f) {
+    ++running_;
+    const size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (Behaviour* b = items_[i]) f(b);
+    }
+    if (--running_ > 0) return;
+    for (const auto& p : pending_)
+      if (p.b) InsertNow(p.b, p.serial);
+    pending_.clear();
+    if (holes_) Compact();
+  }
+  void Clear() {
+    items_.clear();
+    serials_.clear();
+    pending_.clear();
+    holes_ = false;
+  }
+
+private:
+  void InsertNow(Behaviour* b, uint64_t serial) {
+    if (serials_.empty() || serial > serials_.back()) {
+      items_.push_back(b);
+      serials_.push_back(serial);
+      return;
+    }
+    auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
+    const size_t i = static_cast<size_t>(it - serials_.begin());
+    if (it != serials_.end() && *it == serial) {
+      items_[i] = b;  // its own old hole
+      return;
+    }
+    serials_.insert(it, serial);
+    items_.insert(items_.begin() + static_cast<long>(i), b);
+  }
+  void Compact() {
+    size_t w = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (!items_[i]) continue;
+      items_[w] = items_[i];
+      serials_[w] = serials_[i];
+      ++w;
+    }
+    items_.resize(w);
+    serials_.resize(w);
+    holes_ = false;
+  }
+
+  struct Pending {
+    Behaviour* b;
+    uint64_t serial;
+  };
+  std::vector<Behaviour*> items_;
+  std::vector<uint64_t> serials_;
+  std::vector<Pending> pending_;
+  int running_ = 0;
+  bool holes_ = false;
+};
+
 struct State {
   // Owning, in creation order; freed entries are nulled and compacted at the end of the frame.
   std::vector<std::unique_ptr<GameObject>> owned;
   std::vector<GameObject*> objects;
   std::vector<Behaviour*> behaviours;
+  // One list per frame pass (FixedUpdate, Update, LateUpdate) holding only the
+  // behaviours that take part, in creation order: a pass costs what it calls.
+  PassList passes[3];
+  uint64_t nextSerial = 1;
   std::vector<Behaviour*> startQueue;
   std::vector<World::Handle> destroyQueue;
   struct Timed {
@@ -96,8 +182,9 @@ void World::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
   raw->gameObject_ = go;
   go->components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-    b->listIndex_ = s.behaviours.size();
+    b->listIndex_ = static_cast<uint32_t>(s.behaviours.size());
     s.behaviours.push_back(b);
+    b->serial_ = s.nextSerial++;
     if (!go->buildPending_ && go->activeInHierarchy_) ActivateBehaviour(b);
   }
 }
@@ -117,6 +204,7 @@ void World::EnableBehaviour(Behaviour* b) {
     S().startQueue.push_back(b);
   }
   b->dispatch_ = b->started_;
+  SyncMask(b);
   b->OnEnable();
 }
 
@@ -124,6 +212,7 @@ void World::DisableBehaviour(Behaviour* b) {
   if (!b->enableDelivered_) return;
   b->enableDelivered_ = false;
   b->dispatch_ = false;
+  SyncMask(b);
   b->OnDisable();
 }
 
@@ -297,6 +386,7 @@ void World::FreeBehaviour(Behaviour* b) {
       if (q == b) q = nullptr;
   }
   b->dispatch_ = false;
+  SyncMask(b);
   s.dirty = true;
 }
 
@@ -347,7 +437,7 @@ void World::Compact() {
   for (size_t i = 0; i < s.behaviours.size(); ++i) {
     if (!s.behaviours[i]) continue;
     s.behaviours[w] = s.behaviours[i];
-    s.behaviours[w]->listIndex_ = w;
+    s.behaviours[w]->listIndex_ = static_cast<uint32_t>(w);
     ++w;
   }
   s.behaviours.resize(w);
@@ -356,19 +446,25 @@ void World::Compact() {
 
 // ---- frame -----------------------------------------------------------------
 
-bool World::Dispatches(const Behaviour* b) { return b->dispatch_; }
+void World::SyncMask(Behaviour* b) {
+  State& s = S();
+  const uint8_t want = b->dispatch_ ? static_cast<uint8_t>(~b->skip_ & 7) : 0;
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t bit = static_cast<uint8_t>(1 << i);
+    if ((want & bit) && !(b->inPass_ & bit)) {
+      b->inPass_ |= bit;
+      s.passes[i].Insert(b, b->serial_);
+    } else if (!(want & bit) && (b->inPass_ & bit)) {
+      b->inPass_ &= static_cast<uint8_t>(~bit);
+      s.passes[i].Remove(b, b->serial_);
+    }
+  }
+}
 
 namespace {
-template <class F>
+template <int Pass, class F>
 void Dispatch(F&& f) {
-  State& s = S();
-  // Behaviours added during the pass are not started yet, so bounding by the
-  // size at the start changes nothing but keeps the loop tight.
-  const size_t n = s.behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = s.behaviours[i];
-    if (b && World::Dispatches(b)) f(b);
-  }
+  S().passes[Pass].Run(f);
 }
 }  // namespace
 
@@ -383,6 +479,7 @@ void World::RunStarts() {
     s.startQueue[i] = nullptr;
     b->Start();
     b->dispatch_ = b->enableDelivered_;
+    SyncMask(b);
   }
   // Keep the ones still waiting (disabled before their Start) and those queued during the pass.
   size_t w = 0;
@@ -402,17 +499,17 @@ void World::RunFrame() {
   while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + 1e-9) {
     ts.fixedTime += ts.fixedDeltaTime;
     ts.inFixedStep = true;
-    Dispatch([](Behaviour* b) { b->FixedUpdate(); });
+    Dispatch<0>([](Behaviour* b) { b->FixedUpdate(); });
     ts.inFixedStep = false;
   }
 
   RunStarts();
-  Dispatch([](Behaviour* b) { b->Update(); });
+  Dispatch<1>([](Behaviour* b) { b->Update(); });
 
   RoutineScheduler::ResumeFramePass();
   Tween::AdvanceAll();
 
-  Dispatch([](Behaviour* b) { b->LateUpdate(); });
+  Dispatch<2>([](Behaviour* b) { b->LateUpdate(); });
 
   FrameHooks::Run(FramePhase::Render);
 
@@ -450,6 +547,7 @@ void World::Reset() {
   s.dirty = true;
   Compact();
   s.startQueue.clear();
+  for (auto& p : s.passes) p.Clear();
   s.timed.clear();
   s.pendingLoads.clear();
   s.batch.clear();

@@ -42,7 +42,7 @@ public:
   static bool building();
 
   // Frame
-  static bool Dispatches(const Behaviour* b);
+  static void SyncMask(Behaviour* b);
   static void RunFrame();
   static void SetPaused(bool paused);
   static bool paused();

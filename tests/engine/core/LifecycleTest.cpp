@@ -154,6 +154,37 @@ TEST(Lifecycle, UpdateOrderIsCreationOrder) {
   Engine::Step(kDt);
   EXPECT_EQ(TakeLog(), (Log{"0:Start", "3:Update", "1:Update", "2:Update", "0:Update", "3:LateUpdate", "1:LateUpdate",
                             "2:LateUpdate", "0:LateUpdate"}));
+  // Re-enabling the oldest puts it back in its creation place, not at the end.
+  auto* first = GameObject::Find("3")->GetComponent<Recorder>();
+  first->SetEnabled(false);
+  Engine::Step(kDt);
+  first->SetEnabled(true);
+  TakeLog();
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"3:Update", "1:Update", "2:Update", "0:Update", "3:LateUpdate", "1:LateUpdate",
+                            "2:LateUpdate", "0:LateUpdate"}));
+}
+
+namespace {
+// Turns its neighbour off and on again from inside the Update pass.
+struct Toggler : Behaviour {
+  Behaviour* other = nullptr;
+  void Update() override {
+    Recorder::log().push_back("toggler:Update");
+    other->SetEnabled(false);
+    other->SetEnabled(true);
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, ABehaviourReEnabledDuringThePassRejoinsFromTheNextPass) {
+  auto* t = GameObject::Create("t")->AddComponent<Toggler>();
+  t->other = MakeRecorded("r")->GetComponent<Recorder>();
+  Engine::Step(kDt);
+  TakeLog();
+  Engine::Step(kDt);
+  // Disabled and enabled again inside the Update pass: no Update this pass, LateUpdate as usual.
+  EXPECT_EQ(TakeLog(), (Log{"toggler:Update", "r:OnDisable", "r:OnEnable", "r:LateUpdate"}));
 }
 
 TEST(Lifecycle, ApplicationPauseReachesAwakeActiveBehaviours) {
