@@ -288,6 +288,20 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Pulse", pulse);
     badge->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+
+    // A radial fill beside it, as a song's progress ring.
+    GameObject* dial = Ui("Progress Ring", w, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(0, 0),
+                          Vector2(48, 48));
+    auto* ringBack = dial->AddComponent<Image>();
+    ringBack->SetSprite(disc);
+    ringBack->SetColor(Color(0.3f, 0.3f, 0.35f, 1));
+    auto* ring = Fill("Fill", dial)->AddComponent<Image>();
+    ring->SetSprite(disc);
+    ring->SetColor(Color(1, 0.7f, 0.3f, 1));
+    ring->SetType(Image::Type::Filled);
+    ring->SetFillMethod(Image::FillMethod::Radial360);
+    ring->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+    ring->SetFillAmount(0.7f);
   }
 
   // Credits, as a song's info card shows them.

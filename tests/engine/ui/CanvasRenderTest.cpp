@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,6 +57,43 @@ TEST(CanvasRender, FilledImageAtHalfCoversHalfItsRect) {
     const Rect drawn = image->DrawnScreenRect();
     EXPECT_FLOAT_EQ(drawn.width * drawn.height, 5000.0f);
     go->SetActive(false);
+  }
+}
+
+TEST(CanvasRender, RadialFillSweepsFromItsOrigin) {
+  OffscreenContext ctx(100, 100);
+  QV_REQUIRE_CONTEXT(ctx);
+  GameObject* canvas = MakeCanvas(100, 100);
+  auto* image = test::MakeStretched("Dial", canvas)->AddComponent<Image>();
+  image->SetType(Image::Type::Filled);
+  image->SetFillMethod(Image::FillMethod::Radial360);
+  struct Case {
+    int origin;
+    bool clockwise;
+    float amount;
+    std::vector<std::pair<int, int>> lit, dark;
+  } cases[] = {
+      // From the bottom, clockwise: a quarter covers the lower left.
+      {0, true, 0.25f, {{30, 10}, {10, 30}}, {{70, 10}, {10, 70}, {70, 70}}},
+      // Half from the bottom clockwise is the left half.
+      {0, true, 0.5f, {{10, 50}, {30, 80}, {30, 20}}, {{80, 50}, {70, 80}}},
+      // Counter-clockwise it is the right half.
+      {0, false, 0.5f, {{90, 50}, {70, 80}}, {{20, 50}, {30, 80}}},
+      // From the top, clockwise, three quarters leave the upper left dark.
+      {2, true, 0.75f, {{80, 80}, {80, 20}, {20, 20}}, {{20, 80}}},
+      {0, true, 0.0f, {}, {{50, 20}, {20, 50}}},
+      {0, true, 1.0f, {{5, 5}, {95, 95}, {50, 50}}, {}},
+  };
+  for (const auto& c : cases) {
+    image->SetFillOrigin(c.origin);
+    image->SetFillClockwise(c.clockwise);
+    image->SetFillAmount(c.amount);
+    Render(100, 100);
+    Pixels px(100, 100);
+    for (auto [x, y] : c.lit)
+      EXPECT_TRUE(Near(px.At(x, y), {255, 255, 255, -1})) << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
+    for (auto [x, y] : c.dark)
+      EXPECT_TRUE(Near(px.At(x, y), {0, 0, 0, -1})) << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
   }
 }
 
