@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/game/playback/PlaybackFixture.h"
+
+// GCC cannot see that this new and delete are a pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Main::MainCommander;
+
+class Counter : public Base::UnderlyingObject {
+ public:
+  int frames = 0, steps = 0;
+  void Frame(Base::Carrier& c) { ++frames, ++c.Rank; }
+  void Step(Base::Carrier& c) { ++steps, --c.Rank; }
+};
+
+class PlaybackAllocationTest : public playback_test::PlaybackFixture {};
+
+// The conductor's clock and the executor passes run every frame of a play.
+TEST_F(PlaybackAllocationTest, SteadyFramesOfPlayAllocateNothing) {
+  MainCommander* c = MakeConductor(true);
+  MainCommander::Map = Chart(0.5f);
+  auto* counter = qv::GameObject::Create("counter")->AddComponent<Counter>();
+  for (int i = 0; i < 4; ++i) counter->Add(counter, &Counter::Frame);
+  counter->AddF(counter, &Counter::Step);
+  counter->AddF(counter, &Counter::Step);
+  Frames(1);
+  SourcePlayer::SourcePlayer::SetClip(Song(30, 48000));
+  SourcePlayer::SourcePlayer::source->Play();
+  Frames(30);  // warm-up: lazily made state exists before counting
+
+  const long before = g_allocations.load();
+  Frames(300);
+  const long during = g_allocations.load() - before;
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(counter->frames, 4 * 331);
+  EXPECT_GT(counter->steps, 0);
+  EXPECT_GT(c->DoTimeClock, 4.0f);
+}
+
+}  // namespace
