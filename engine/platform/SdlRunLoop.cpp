@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Application.h"
+#include "engine/platform/SdlWindowFeatures.h"
 
 namespace qv {
 
@@ -61,6 +62,7 @@ bool SdlRunLoop::Open() {
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   UpdateScreenSize();
+  SdlWindowFeatures::Apply();
   Time::SetRealtimeClock(nullptr);
   first_ = true;
   return true;
@@ -117,6 +119,7 @@ bool SdlRunLoop::RunFrame() {
   Input::BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (SdlWindowFeatures::HandleEvent(window_, e)) continue;  // F11 and friends are the window's, not the game's
     if (e.type == SDL_QUIT) {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {
