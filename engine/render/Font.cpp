@@ -19,6 +19,11 @@ bool EnsureTtf() {
 }
 }  // namespace
 
+Font::Font(std::string path, int index) : path_(std::move(path)), index_(index) {
+  static unsigned long long next = 1;
+  id_ = next++;
+}
+
 std::string Font::FindSystemFont(const std::string& pattern, int* index) {
   if (index) *index = 0;
   FcConfig* config = FcInitLoadConfigAndFonts();

@@ -26,6 +26,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::string& path() const { return path_; }
+  // Unique for the process, unlike the address, which a later font may reuse.
+  unsigned long long id() const { return id_; }
   // The face at `pixelSize` (opened once per size, kept afterwards).
   TTF_Font* AtSize(int pixelSize);
   // Width and height in pixels of `text` on one line.
@@ -35,13 +37,14 @@ class Font {
   bool HasGlyph(char32_t codepoint);
 
  private:
-  Font(std::string path, int index) : path_(std::move(path)), index_(index) {}
+  Font(std::string path, int index);
   struct Sized {
     int size;
     TTF_Font* font;
   };
   std::string path_;
   int index_;
+  unsigned long long id_;
   std::vector<Sized> sizes_;
 };
 

@@ -12,7 +12,7 @@
 namespace qv {
 namespace {
 
-using Key = std::tuple<const Font*, int, int, int, std::string>;
+using Key = std::tuple<unsigned long long, int, int, int, std::string>;
 
 std::map<Key, std::weak_ptr<const RenderedText>>& Entries() {
   static std::map<Key, std::weak_ptr<const RenderedText>> entries;
@@ -60,7 +60,7 @@ std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& tex
 std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string& text, int pixelSize,
                                                    int wrapWidth, TextLineAlign align) {
   auto& entries = Entries();
-  Key key{&font, pixelSize, wrapWidth, static_cast<int>(align), text};
+  Key key{font.id(), pixelSize, wrapWidth, static_cast<int>(align), text};
   auto it = entries.find(key);
   if (it != entries.end()) {
     if (auto hit = it->second.lock()) return hit;

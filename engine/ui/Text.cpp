@@ -35,11 +35,11 @@ void Text::Draw(SpriteBatch& batch, float alpha) {
                        ? std::max(1, static_cast<int>(std::floor(box.width / (stretchX > 0 ? stretchX : 1.0f))))
                        : 0;
 
-  if (!rendered_ || renderedFont_ != font || renderedSize_ != pixelSize || renderedWrap_ != wrap ||
+  if (!rendered_ || renderedFont_ != font->id() || renderedSize_ != pixelSize || renderedWrap_ != wrap ||
       renderedAlign_ != alignment_ || renderedText_ != text_) {
     rendered_ = TextCache::Get(*font, text_, pixelSize, wrap, static_cast<TextLineAlign>(col));
     renderedText_ = text_;
-    renderedFont_ = font;
+    renderedFont_ = font->id();
     renderedSize_ = pixelSize;
     renderedWrap_ = wrap;
     renderedAlign_ = alignment_;

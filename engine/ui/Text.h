@@ -49,7 +49,7 @@ class Text : public Graphic {
 
   std::shared_ptr<const RenderedText> rendered_;
   std::string renderedText_;
-  const Font* renderedFont_ = nullptr;
+  unsigned long long renderedFont_ = 0;
   int renderedSize_ = 0, renderedWrap_ = 0;
   TextAnchor renderedAlign_ = TextAnchor::UpperLeft;
   Rect drawn_;
