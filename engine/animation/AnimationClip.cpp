@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string_view>
@@ -139,20 +140,44 @@ float AnimationClip::length() const {
   return longest;
 }
 
-float AnimationClip::WrapTime(float time) const {
+float AnimationClip::WrapTime(float time, WrapMode mode) const {
   const float len = length();
   if (len <= 0) return 0;
-  if (wrapMode_ == WrapMode::Loop) {
+  if (mode == WrapMode::Loop) {
     float t = std::fmod(time, len);
     return t < 0 ? t + len : t;
   }
   return std::clamp(time, 0.0f, len);
 }
 
-void AnimationClip::SampleAnimation(GameObject& root, float time) const {
-  const float t = WrapTime(time);
+void AnimationClip::SampleAnimation(GameObject& root, float time, WrapMode mode) const {
+  const float t = WrapTime(time, mode);
   for (const auto& b : bindings_)
     if (GameObject* target = FindPath(root, b.path)) (*b.setter)(*target, b.curve.Evaluate(t));
+}
+
+void AnimationClip::AddEvent(float time, std::function<void(GameObject&)> fn) {
+  events_.push_back(Event{time, std::move(fn)});
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+}
+
+void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode mode) const {
+  if (events_.empty() || to <= from) return;
+  const float len = length();
+  if (mode != WrapMode::Loop || len <= 0) {
+    for (const auto& e : events_)
+      if (e.time > from && e.time <= to) e.fn(root);
+    return;
+  }
+  // Walk whole laps so a long frame still fires every event it passed, in order.
+  float lapStart = std::floor(std::max(from, 0.0f) / len) * len;
+  if (from < 0) lapStart = 0;
+  for (; lapStart <= to; lapStart += len) {
+    for (const auto& e : events_) {
+      const float at = lapStart + e.time;
+      if (at > from && at <= to) e.fn(root);
+    }
+  }
 }
 
 }  // namespace qv

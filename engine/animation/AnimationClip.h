@@ -37,9 +37,19 @@ class AnimationClip {
   bool SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
 
   // Applies every curve at `time` (wrapped or clamped as the wrap mode says).
-  void SampleAnimation(GameObject& root, float time) const;
+  void SampleAnimation(GameObject& root, float time) const { SampleAnimation(root, time, wrapMode_); }
+  void SampleAnimation(GameObject& root, float time, WrapMode mode) const;
+
+  // A call made when playback passes `time` (seconds into the clip), given the
+  // animated object: how a clip switches an object off at its end or tells a
+  // component it has finished.
+  void AddEvent(float time, std::function<void(GameObject&)> fn);
+  // Runs the events whose time lies in (from, to] of play time, wrapping
+  // round a looping clip; `from` below zero includes the events at 0.
+  void FireEvents(GameObject& root, float from, float to, WrapMode mode) const;
   // The time the curves are evaluated at for a play time.
-  float WrapTime(float time) const;
+  float WrapTime(float time) const { return WrapTime(time, wrapMode_); }
+  float WrapTime(float time, WrapMode mode) const;
 
   // The property table. Built-in: localPosition.x|y|z, localScale.x|y|z,
   // localEulerAngles.x|y|z, active, SpriteRenderer.color.r|g|b|a,
@@ -59,6 +69,11 @@ class AnimationClip {
   WrapMode wrapMode_ = WrapMode::Once;
   float length_ = 0;
   std::vector<Binding> bindings_;
+  struct Event {
+    float time;
+    std::function<void(GameObject&)> fn;
+  };
+  std::vector<Event> events_;
 };
 
 }  // namespace qv

@@ -126,6 +126,8 @@ void Animator::Enter(int state, float time) {
   state_ = state;
   time_ = time;
   Sample();
+  if (const auto& clip = controller_->states()[state_].motion)
+    clip->FireEvents(gameObject(), -1e-6f, time_, clip->wrapMode());
 }
 
 void Animator::Sample() {
@@ -135,10 +137,15 @@ void Animator::Sample() {
 
 void Animator::Step(float deltaTime) {
   if (!controller_ || controller_->states().empty()) return;
+  // Clip events run game code, which may swap the controller under us.
+  const std::shared_ptr<AnimatorController> keep = controller_;
   EnsureValues();
   if (state_ < 0) Enter(controller_->defaultState(), 0);
   const AnimatorState& current = controller_->states()[state_];
+  const float before = time_;
   time_ += deltaTime * speed_ * current.speed;
+  if (current.motion) current.motion->FireEvents(gameObject(), before, time_, current.motion->wrapMode());
+  if (state_ < 0 || !controller_) return;  // an event may have replaced the controller
 
   // One transition per step, checked in the order the controller lists them,
   // so what a template means does not depend on the frame rate.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -138,6 +139,68 @@ TEST(Animator, LoopingStateKeepsPlaying) {
   animator->Step(2.5f);
   EXPECT_TRUE(animator->isPlaying());
   EXPECT_NEAR(go->transform().localScale().x, 1.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(Animation, PlaysOnceReportsPlayingUntilTheEndAndKeepsTheLastPose) {
+  auto intro = std::make_shared<AnimationClip>("Intro");
+  intro->SetWrapMode(WrapMode::Loop);  // the component's wrap mode overrides this
+  intro->SetCurve("", "CanvasGroup.alpha", AnimationCurve::Linear(0, 0, 0.5f, 1));
+  GameObject* go = GameObject::Create<RectTransform>("Canvas");
+  auto* group = go->AddComponent<CanvasGroup>();
+  auto* animation = go->AddComponent<Animation>();
+  animation->SetPlayAutomatically(false);
+  animation->AddClip(intro);
+  EXPECT_FALSE(animation->isPlaying());
+  animation->SetWrapMode(WrapMode::Once);
+  ASSERT_TRUE(animation->Play());
+  int frames = 0;
+  while (animation->isPlaying() && frames < 100) {
+    animation->Step(0.1f);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+  EXPECT_FALSE(animation->Play("Missing"));
+  EXPECT_TRUE(animation->Play("Intro"));
+  EXPECT_TRUE(animation->IsPlaying("Intro"));
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+}
+
+TEST(AnimationClip, EventsFireOnceWhenPlaybackPassesThem) {
+  GameObject* go = GameObject::Create("Board");
+  auto clip = std::make_shared<AnimationClip>("Init");
+  clip->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 0, 1, 1));
+  std::vector<float> fired;
+  clip->AddEvent(0.0f, [&](GameObject&) { fired.push_back(0); });
+  clip->AddEvent(1.0f, [&](GameObject& g) {
+    fired.push_back(1);
+    g.SetActive(false);  // what an end-of-clip event typically does
+  });
+  auto* animation = go->AddComponent<Animation>();
+  animation->SetPlayAutomatically(false);
+  animation->AddClip(clip);
+  animation->Play();
+  EXPECT_EQ(fired, (std::vector<float>{0}));
+  animation->Step(0.6f);
+  animation->Step(0.6f);
+  EXPECT_EQ(fired, (std::vector<float>{0, 1}));
+  EXPECT_FALSE(go->activeSelf());
+
+  // Looping: every lap passed fires, even within one long step.
+  GameObject* spinner = GameObject::Create("Spinner");
+  std::vector<float> laps;
+  auto loop = std::make_shared<AnimationClip>("Lap");
+  loop->SetWrapMode(WrapMode::Loop);
+  loop->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 0, 1, 1));
+  loop->AddEvent(0.5f, [&](GameObject&) { laps.push_back(0.5f); });
+  loop->FireEvents(*spinner, 0.2f, 2.7f, WrapMode::Loop);
+  EXPECT_EQ(laps.size(), 3u);
 }
 
 }  // namespace
