@@ -293,7 +293,11 @@ qv::Routine MainCommander::GetClip(std::string url, std::function<void(qv::Audio
   const qv::AudioType type = GetAudioType(url);
   qv::Debug::Log(url + ", " + qv::AudioTypeName(type));
   std::shared_ptr<qv::AudioClipRequest> request = qv::AudioClipRequest::Get(url, type);
-  co_await qv::WaitUntil([request] { return request->isDone(); });
+  // A named wait, not a temporary: g++ 12 destroys temporaries of a co_await
+  // twice when the routine is stopped while suspended on them.
+  qv::AudioClipRequest* pending = request.get();
+  qv::WaitUntil done([pending] { return pending->isDone(); });
+  co_await done;
   if (request->result() == qv::AudioClipRequest::Result::ConnectionError ||
       request->result() == qv::AudioClipRequest::Result::ProtocolError) {
     qv::Debug::LogError(request->error());

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -491,6 +495,70 @@ TEST_F(ConductorTest, EditorInitializeAppliesThemesAndRedrawsPlayModeOnlySetsThe
   EXPECT_EQ(renderer->sprite(), nullptr);
   EXPECT_FALSE(theme->currentJudgement);
 }
+
+// 16-bit mono PCM, the plainest file the loader reads.
+void WriteWav(const std::string& path, int frames, int rate) {
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t bytes = static_cast<uint32_t>(frames) * 2;
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i % 100) * 50));
+}
+
+struct SongCase {
+  const char* what;
+  const char* file;  // written into the chart-set folder; nullptr for none
+  bool loads;
+};
+
+class SongLoadTable : public ConductorTest, public ::testing::WithParamInterface<SongCase> {};
+
+TEST_P(SongLoadTable, EditorLoadsTheChartsSongOntoTheMusicSource) {
+  const SongCase& k = GetParam();
+  MainCommander* editor = MakeConductor(false);
+  Frames(1);
+  if (k.file == std::string("wav")) WriteWav(root + "/song.wav", 8000, 8000);
+  if (k.file == std::string("garbage")) std::ofstream(root + "/song.wav") << "not a sound at all";
+  auto map = std::make_shared<Map::QvTqv>(Map::QvTqv::MakeNew(root, "song.wav"));
+  map->MainQv.Speed = 1.25f;
+  int loaded = 0;
+  MainCommander::OnAudioLoaded.Add([&] { ++loaded; });
+
+  editor->Initialize(map);
+  for (int i = 0; i < 400 && !loaded; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  Frames(5);
+  if (k.loads) {
+    ASSERT_TRUE(SourcePlayer::SourcePlayer::Clip());
+    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::Clip()->length(), 1.0f);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), 1.25f) << "the chart's speed once loaded";
+  } else {
+    EXPECT_FALSE(SourcePlayer::SourcePlayer::Clip());
+    EXPECT_EQ(loaded, 0) << "nothing loaded is not reported as loaded";
+    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conductor, SongLoadTable,
+                         ::testing::Values(SongCase{"a wav file", "wav", true},
+                                           SongCase{"no file", "none", false},
+                                           SongCase{"a file that is not audio", "garbage", false}),
+                         CaseName<SongCase>);
 
 TEST(ConductorAudioType, ByExactExtension) {
   const std::vector<std::pair<std::string, qv::AudioType>> cases = {
