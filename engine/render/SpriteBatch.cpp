@@ -48,7 +48,6 @@ void SpriteBatch::EnsureBuffers() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned), indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  indexCapacityQuads_ = kMaxQuads;
 }
 
 void SpriteBatch::Begin(const float* viewProjection) {

@@ -41,7 +41,6 @@ class SpriteBatch {
   const Material* material_ = nullptr;
   float viewProjection_[16] = {};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-  size_t indexCapacityQuads_ = 0;
 };
 
 }  // namespace qv
