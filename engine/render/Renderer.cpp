@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTexture.h"
@@ -113,6 +114,7 @@ void Renderer::EnsureInstalled() {
   s.installed = true;
   s.scratch.reserve(4096);
   FrameHooks::Add(FramePhase::Render, [] { RenderFrame(); });
+  DisplaySettings::Install();
 }
 
 SpriteBatch& Renderer::batch() {

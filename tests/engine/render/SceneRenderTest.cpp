@@ -6,7 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Resources.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DisplaySettings.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -206,6 +209,27 @@ TEST(SceneRender, CamerasDrawOnlyTheirLayersInsideTheirViewports) {
   EXPECT_TRUE(Near(px.At(170, 90), {0, 0, 0, -1}));
   // Screen points of a viewport camera are still whole-screen pixels.
   EXPECT_NEAR(right->WorldToScreenPoint(Vector3(0, 0, 0)).x, 240.0f, 1e-3f);
+}
+
+TEST(SceneRender, F11TogglesFullScreenOfTheGameWindow) {
+  OffscreenContext ctx(kW, kH);
+  QV_REQUIRE_CONTEXT(ctx);
+  Renderer::EnsureInstalled();
+  ASSERT_FALSE(DisplaySettings::fullScreen());
+  auto press = [] {
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::F11, true);
+    Input::EndFrame();
+    FrameHooks::Run(FramePhase::BeginFrame);
+    Input::BeginFrame();
+    Input::FeedKey(KeyCode::F11, false);
+    Input::EndFrame();
+    FrameHooks::Run(FramePhase::BeginFrame);
+  };
+  press();
+  EXPECT_TRUE(DisplaySettings::fullScreen());
+  press();
+  EXPECT_FALSE(DisplaySettings::fullScreen());
 }
 
 TEST(SceneRender, SpritesLoadFromResourcesEvenHeadless) {
