@@ -20,6 +20,12 @@ class GraphicsDevice {
   static void ResetDrawCalls() { drawCalls_ = 0; }
   static void ResetGlyphRasterisations() { rasterisations_ = 0; }
 
+  // Changes whenever a new GL context takes over (a test opening a second
+  // offscreen context, say): GL names from before mean nothing in it, so the
+  // engine's own shared objects are made again.
+  static unsigned contextGeneration() { return generation_; }
+  static void NewContext() { ++generation_; }
+
   // Size in pixels of the framebuffer currently bound for drawing.
   static int targetWidth() { return targetWidth_; }
   static int targetHeight() { return targetHeight_; }
@@ -31,6 +37,7 @@ class GraphicsDevice {
   static inline std::uint64_t rasterisations_ = 0;
   static inline int targetWidth_ = 0;
   static inline int targetHeight_ = 0;
+  static inline unsigned generation_ = 0;
 };
 
 }  // namespace qv

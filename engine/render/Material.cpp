@@ -8,7 +8,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 
 const std::shared_ptr<Material>& Material::DefaultSprite() {
   static std::shared_ptr<Material> material;
-  if (!material) material = std::make_shared<Material>(Shader::Sprite());
+  if (!material || material->shader() != Shader::Sprite()) material = std::make_shared<Material>(Shader::Sprite());
   return material;
 }
 

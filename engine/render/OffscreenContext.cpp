@@ -27,6 +27,7 @@ OffscreenContext::OffscreenContext(int width, int height) : width_(width), heigh
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  GraphicsDevice::NewContext();
   GraphicsDevice::BindTarget(0, width, height);
 }
 

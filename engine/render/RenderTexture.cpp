@@ -18,6 +18,7 @@ std::unique_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   auto texture = std::shared_ptr<Texture>(new Texture(id, width, height));
+  texture->generation_ = GraphicsDevice::contextGeneration();
   texture->SetName("RenderTexture");
 
   unsigned fb = 0, depth = 0;
@@ -37,11 +38,21 @@ std::unique_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
     glDeleteRenderbuffers(1, &depth);
     return nullptr;
   }
-  return std::unique_ptr<RenderTexture>(new RenderTexture(std::move(texture), fb, depth));
+  auto made = std::unique_ptr<RenderTexture>(new RenderTexture(std::move(texture), fb, depth));
+  made->generation_ = GraphicsDevice::contextGeneration();
+  return made;
+}
+
+void RenderTexture::Abandon() {
+  framebuffer_ = depth_ = 0;
+  texture_->id_ = 0;
 }
 
 RenderTexture::~RenderTexture() {
-  if (!GraphicsDevice::HasContext()) return;
+  if (!GraphicsDevice::HasContext() || generation_ != GraphicsDevice::contextGeneration()) {
+    texture_->id_ = 0;
+    return;
+  }
   glDeleteFramebuffers(1, &framebuffer_);
   glDeleteRenderbuffers(1, &depth_);
 }

@@ -20,6 +20,8 @@ class RenderTexture {
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   unsigned framebuffer() const { return framebuffer_; }
   void Bind() const;
+  // Forgets GL names that belonged to a context that is gone.
+  void Abandon();
 
  private:
   RenderTexture(std::shared_ptr<Texture> texture, unsigned fb, unsigned depth)
@@ -27,6 +29,7 @@ class RenderTexture {
   std::shared_ptr<Texture> texture_;
   unsigned framebuffer_;
   unsigned depth_;
+  unsigned generation_ = 0;
 };
 
 }  // namespace qv

@@ -41,6 +41,7 @@ struct State {
   std::unique_ptr<SpriteBatch> batch;
   std::unique_ptr<RenderTexture> targets[2];
   std::vector<Drawn> scratch;
+  unsigned generation = 0;
 };
 
 State& S() {
@@ -141,6 +142,13 @@ void Renderer::RenderFrame() {
   if (!GraphicsDevice::HasContext()) return;
   State& s = S();
   batch();
+  if (s.generation != GraphicsDevice::contextGeneration()) {
+    // A new context: what we held belongs to the old one.
+    s.batch->Abandon();
+    for (auto& t : s.targets)
+      if (t) t->Abandon(), t.reset();
+    s.generation = GraphicsDevice::contextGeneration();
+  }
   int width = 0, height = 0;
   TargetSize(&width, &height);
   if (width <= 0 || height <= 0) return;

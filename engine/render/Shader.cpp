@@ -113,26 +113,37 @@ std::shared_ptr<Shader> Shader::Create(const std::string& name, const std::strin
 }
 
 unsigned Shader::program() const {
+  if (program_ && generation_ != GraphicsDevice::contextGeneration()) program_ = 0;
   if (program_ || failed_ || !GraphicsDevice::HasContext()) return program_;
   program_ = Build(name_, vertex_, fragment_);
+  generation_ = GraphicsDevice::contextGeneration();
   failed_ = program_ == 0;
-  std::string().swap(vertex_);
-  std::string().swap(fragment_);
   return program_;
 }
 
 std::shared_ptr<Shader> Shader::Sprite() {
-  static const std::shared_ptr<Shader> shader = Create("Sprites/Default", kSpriteVertex, kSpriteFragment);
+  static std::shared_ptr<Shader> shader;
+  static unsigned generation = 0;
+  if (!shader || generation != GraphicsDevice::contextGeneration()) {
+    shader = Create("Sprites/Default", kSpriteVertex, kSpriteFragment);
+    generation = GraphicsDevice::contextGeneration();
+  }
   return shader;
 }
 
 std::shared_ptr<Shader> Shader::FullScreenCopy() {
-  static const std::shared_ptr<Shader> shader = Create("Hidden/Copy", kFullScreenVertex, kCopyFragment);
+  static std::shared_ptr<Shader> shader;
+  static unsigned generation = 0;
+  if (!shader || generation != GraphicsDevice::contextGeneration()) {
+    shader = Create("Hidden/Copy", kFullScreenVertex, kCopyFragment);
+    generation = GraphicsDevice::contextGeneration();
+  }
   return shader;
 }
 
 Shader::~Shader() {
-  if (program_ && GraphicsDevice::HasContext()) glDeleteProgram(program_);
+  if (program_ && GraphicsDevice::HasContext() && generation_ == GraphicsDevice::contextGeneration())
+    glDeleteProgram(program_);
 }
 
 int Shader::UniformLocation(const char* uniformName) const {

@@ -43,8 +43,9 @@ class Shader {
       : name_(std::move(name)), vertex_(std::move(vs)), fragment_(std::move(fs)) {}
   static unsigned Build(const std::string& name, const std::string& vs, const std::string& fs);
   std::string name_;
-  mutable std::string vertex_, fragment_;  // kept until built
+  std::string vertex_, fragment_;  // kept: a new context needs the program again
   mutable unsigned program_ = 0;
+  mutable unsigned generation_ = 0;
   mutable bool failed_ = false;
 };
 

@@ -25,7 +25,9 @@ SpriteBatch::~SpriteBatch() {
 }
 
 void SpriteBatch::EnsureBuffers() {
+  if (vao_ && generation_ != GraphicsDevice::contextGeneration()) Abandon();
   if (vao_) return;
+  generation_ = GraphicsDevice::contextGeneration();
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -89,9 +91,11 @@ void SpriteBatch::Flush() {
 }
 
 void SpriteBatch::DrawFullScreen(const Texture* source, const Material* material) {
-  static unsigned vao = 0, vbo = 0;
+  static unsigned vao = 0, vbo = 0, generation = 0;
   if (!material || !material->shader()) return;
+  if (generation != GraphicsDevice::contextGeneration()) vao = vbo = 0;
   if (!vao) {
+    generation = GraphicsDevice::contextGeneration();
     const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1, -1, -1, 0, 0, 1, 1, 1, 1, -1, 1, 0, 1};
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);

@@ -33,6 +33,8 @@ class SpriteBatch {
 
   // Draws a full-target quad sampling `source` through `material`, for image passes.
   static void DrawFullScreen(const Texture* source, const Material* material);
+  // Forgets GL names that belonged to a context that is gone.
+  void Abandon() { vao_ = vbo_ = ibo_ = 0; }
 
  private:
   void EnsureBuffers();
@@ -41,6 +43,7 @@ class SpriteBatch {
   const Material* material_ = nullptr;
   float viewProjection_[16] = {};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  unsigned generation_ = 0;
 };
 
 }  // namespace qv

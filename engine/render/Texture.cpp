@@ -49,7 +49,10 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::u
 }
 
 unsigned Texture::id() const {
+  // A name from a context that is gone draws nothing rather than someone else's texture.
+  if (id_ && generation_ != GraphicsDevice::contextGeneration()) id_ = 0;
   if (id_ || pending_.empty() || !GraphicsDevice::HasContext()) return id_;
+  generation_ = GraphicsDevice::contextGeneration();
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -65,7 +68,13 @@ unsigned Texture::id() const {
 
 std::shared_ptr<Texture> Texture::White() {
   static std::shared_ptr<Texture> white;
+  static unsigned generation = 0;
+  if (white && generation != GraphicsDevice::contextGeneration()) {
+    white->id_ = 0;  // a name of the old context
+    white.reset();
+  }
   if (!white) {
+    generation = GraphicsDevice::contextGeneration();
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
     white = FromPixels(1, 1, pixel, FilterMode::Point);
     if (white) white->SetName("White");
@@ -75,7 +84,7 @@ std::shared_ptr<Texture> Texture::White() {
 
 void Texture::SetFilterMode(FilterMode mode) {
   filter_ = mode;
-  if (!id_) return;
+  if (!id_ || generation_ != GraphicsDevice::contextGeneration()) return;
   const GLint f = mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   glBindTexture(GL_TEXTURE_2D, id_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
@@ -83,7 +92,8 @@ void Texture::SetFilterMode(FilterMode mode) {
 }
 
 Texture::~Texture() {
-  if (id_ && GraphicsDevice::HasContext()) glDeleteTextures(1, &id_);
+  if (id_ && GraphicsDevice::HasContext() && generation_ == GraphicsDevice::contextGeneration())
+    glDeleteTextures(1, &id_);
 }
 
 }  // namespace qv

@@ -40,6 +40,7 @@ class Texture {
   friend class RenderTexture;
   Texture(unsigned id, int width, int height) : id_(id), width_(width), height_(height) {}
   mutable unsigned id_;
+  mutable unsigned generation_ = 0;  // of the context the name belongs to
   mutable std::vector<std::uint8_t> pending_;  // bottom row first, until uploaded
   FilterMode filter_ = FilterMode::Bilinear;
   int width_, height_;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -209,6 +210,30 @@ TEST(SceneRender, CamerasDrawOnlyTheirLayersInsideTheirViewports) {
   EXPECT_TRUE(Near(px.At(170, 90), {0, 0, 0, -1}));
   // Screen points of a viewport camera are still whole-screen pixels.
   EXPECT_NEAR(right->WorldToScreenPoint(Vector3(0, 0, 0)).x, 240.0f, 1e-3f);
+}
+
+TEST(SceneRender, ASecondContextInOneProcessStillDraws) {
+  Screen::SetResolution(kW, kH);
+  auto tint = Shader::Create("Test/Green", Shader::FullScreenVertexSource(), R"(#version 330 core
+in vec2 v_UV;
+uniform sampler2D u_MainTex;
+out vec4 o_Color;
+void main() { o_Color = vec4(texture(u_MainTex, v_UV).r, 1.0, 0.0, 1.0); }
+)");
+  // The same scene built twice, each time in a fresh context; the shader
+  // object outlives the first context and builds again in the second.
+  for (int round = 0; round < 2; ++round) {
+    OffscreenContext ctx(kW, kH);
+    QV_REQUIRE_CONTEXT(ctx);
+    Engine::Reset();
+    GameObject::Create("Effect")->AddComponent<FullScreenPass>()->SetMaterial(std::make_shared<Material>(tint));
+    MakeCamera(true, Vector3(0, 0, -10))->SetOrthographicSize(4.5f);
+    MakeSprite(Vector3(0, 0, 0), 2, Color(1, 0, 0, 1));
+    Renderer::RenderFrame();
+    Pixels px(kW, kH);
+    EXPECT_TRUE(Near(px.At(160, 90), {255, 255, 0, -1})) << "round " << round;
+    EXPECT_TRUE(Near(px.At(10, 10), {0, 255, 0, -1})) << "round " << round;
+  }
 }
 
 TEST(SceneRender, F11TogglesFullScreenOfTheGameWindow) {
