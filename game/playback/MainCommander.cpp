@@ -244,7 +244,12 @@ void MainCommander::PlayClip(qv::AudioSource* source, int32_t clipNum) {
 }
 
 void MainCommander::UpdateMusicSpeed() {
-  if (qv::AudioSource* source = SourcePlayer::SourcePlayer::source; source && Map) source->SetPitch(Map->MainQv.Speed);
+  qv::AudioSource* source = SourcePlayer::SourcePlayer::source;
+  if (!source || !Map) return;
+  // 0 is what a chart without a speed (a fresh one included) carries; as a
+  // rate it would hold the song still, so it plays at normal speed instead.
+  const float speed = Map->MainQv.Speed;
+  source->SetPitch(speed == 0 ? 1.0f : speed);
 }
 
 void MainCommander::SetSprite() {

@@ -414,14 +414,19 @@ TEST_F(ConductorTest, HitSoundClipByNumberAndNoClipPastTheList) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(ConductorTest, MusicSpeedIsTheChartsSpeed) {
+TEST_F(ConductorTest, MusicSpeedIsTheChartsSpeedAndAnUnsetSpeedPlaysNormally) {
   MakeConductor(false);
   Frames(1);
   auto map = Chart();
   map->MainQv.Speed = 1.5f;
   MainCommander::Map = map;
-  MainCommander::UpdateMusicSpeed();
-  EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), 1.5f);
+  const std::vector<std::pair<float, float>> cases = {{1.5f, 1.5f}, {0.5f, 0.5f}, {-1, -1}, {0, 1}};
+  for (const auto& [speed, rate] : cases) {
+    SourcePlayer::SourcePlayer::source->SetPitch(3);
+    map->MainQv.Speed = speed;
+    MainCommander::UpdateMusicSpeed();
+    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), rate) << "speed " << speed;
+  }
 }
 
 TEST_F(ConductorTest, DisablingEmptiesTheSceneRegistriesAndStopsTheEditorPlaying) {
