@@ -8,7 +8,3 @@ std::vector<std::unique_ptr<PlainTarget>> MakePlainTargets(int count) {
   for (int i = 0; i < count; ++i) out.push_back(std::make_unique<PlainTarget>());
   return out;
 }
-
-void RunPlainLoop(const std::vector<PlainTarget*>& targets) {
-  for (PlainTarget* t : targets) t->Tick();
-}

@@ -5,8 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 
-// Defined out of line in their own file so neither loop can be devirtualised
-// or inlined away: both sides of the ratio pay a real virtual call.
+// Bodies live in Targets.cpp and the plain loop in PlainLoop.cpp, so neither
+// side can be devirtualised or inlined away: both pay a real virtual call.
 struct PlainTarget {
   virtual ~PlainTarget() = default;
   virtual void Tick();

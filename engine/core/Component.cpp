@@ -29,6 +29,11 @@ struct Pool {
   std::mutex mutex;  // loader threads may build objects too
   SizeClass classes[kLargest / kGrain];
   std::vector<std::unique_ptr<char[]>> slabs;  // never returned: a freed slot is reused by the next component
+
+  char* NewSlab() {
+    slabs.emplace_back(new char[kSlabBytes]);
+    return slabs.back().get();
+  }
 };
 
 Pool& P() {
@@ -49,8 +54,7 @@ void* Component::operator new(std::size_t size) {
   }
   const std::size_t step = (size + kGrain - 1) / kGrain * kGrain;
   if (c.cursor == nullptr || c.cursor + step > c.end) {
-    p.slabs.emplace_back(new char[kSlabBytes]);
-    c.cursor = p.slabs.back().get();
+    c.cursor = p.NewSlab();
     c.end = c.cursor + kSlabBytes;
   }
   void* out = c.cursor;

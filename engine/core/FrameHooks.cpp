@@ -1,7 +1,11 @@
 #include "engine/core/FrameHooks.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace qv {
 
@@ -55,7 +59,14 @@ void FrameHooks::Run(FramePhase phase) {
   const size_t count = s.hooks.size();
   for (size_t i = 0; i < count && i < s.hooks.size(); ++i) {
     Hook* h = s.hooks[i].get();
-    if (h->id != 0 && h->phase == phase && h->fn) h->fn();
+    if (h->id == 0 || h->phase != phase || !h->fn) continue;
+    try {
+      h->fn();
+    } catch (const std::exception& ex) {
+      Debug::LogError(std::string("A frame hook threw: ") + ex.what());
+    } catch (...) {
+      Debug::LogError("A frame hook threw");
+    }
   }
   if (--s.running == 0 && s.removedWhileRunning) {
     std::erase_if(s.hooks, [](const std::unique_ptr<Hook>& h) { return h->id == 0; });

@@ -12,6 +12,18 @@ GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> 
 }
 
 GameObject* GameObject::Find(std::string_view name) {
+  // "Canvas/Panel/Title" walks down from a root object by name.
+  const size_t slash = name.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view head = name.substr(0, slash);
+    for (GameObject* go : World::objects()) {
+      if (!go || go->transform_->parent() || go->name_ != head) continue;
+      if (Transform* t = go->transform_->Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy_) {
+        return &t->gameObject();
+      }
+    }
+    return nullptr;
+  }
   for (GameObject* go : World::objects()) {
     if (go && go->activeInHierarchy_ && go->name_ == name) return go;
   }

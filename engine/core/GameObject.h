@@ -28,6 +28,7 @@ public:
   static GameObject* CreateWith(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
 
   // Active objects only, the first in creation order; nullptr when none.
+  // A path ("Canvas/Panel/Title") starts at a root object and walks down by name.
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -142,6 +144,24 @@ State& S() {
 World::Handle HandleOf(const Object* o) { return {o->slot(), o->generation()}; }
 Object* Resolve(World::Handle h) { return ObjectTable::Lookup(h.slot, h.generation); }
 
+// Game code must not take the frame down with it: a callback that throws is
+// logged with who threw, and the frame goes on.
+void Report(const Behaviour* b, const char* what, const char* detail) {
+  Debug::LogError(std::string(what) + " of '" + b->gameObject().name() + "' threw" +
+                  (detail ? std::string(": ") + detail : std::string()));
+}
+
+template <class F>
+void Guarded(Behaviour* b, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& ex) {
+    Report(b, what, ex.what());
+  } catch (...) {
+    Report(b, what, nullptr);
+  }
+}
+
 GameObject* RootOf(const GameObject* go) {
   const Transform* t = &go->transform();
   while (t->parent()) t = t->parent();
@@ -192,7 +212,7 @@ void World::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
 void World::ActivateBehaviour(Behaviour* b) {
   if (!b->awoken_) {
     b->awoken_ = true;
-    b->Awake();
+    Guarded(b, "Awake", [b] { b->Awake(); });
   }
   if (b->enabled_ && !b->enableDelivered_ && b->gameObject().activeInHierarchy_) EnableBehaviour(b);
 }
@@ -205,7 +225,7 @@ void World::EnableBehaviour(Behaviour* b) {
   }
   b->dispatch_ = b->started_;
   SyncMask(b);
-  b->OnEnable();
+  Guarded(b, "OnEnable", [b] { b->OnEnable(); });
 }
 
 void World::DisableBehaviour(Behaviour* b) {
@@ -213,7 +233,7 @@ void World::DisableBehaviour(Behaviour* b) {
   b->enableDelivered_ = false;
   b->dispatch_ = false;
   SyncMask(b);
-  b->OnDisable();
+  Guarded(b, "OnDisable", [b] { b->OnDisable(); });
 }
 
 void World::SetActive(GameObject* go, bool active) {
@@ -344,7 +364,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
     if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
       b->destroyRequested_ = true;
       // Only what woke up is told it is going away, so OnDestroy can rely on Awake having run.
-      if (b->awoken_) b->OnDestroy();
+      if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
   }
   // OnDestroy may have parented something new under us; it goes with us.
@@ -369,7 +389,7 @@ void World::DestroyComponentNow(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     DisableBehaviour(b);
     RoutineScheduler::StopAll(b);
-    if (b->awoken_) b->OnDestroy();
+    if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     FreeBehaviour(b);
   }
   auto it = std::find_if(go.components_.begin(), go.components_.end(),
@@ -477,7 +497,7 @@ void World::RunStarts() {
     b->started_ = true;
     b->inStartQueue_ = false;
     s.startQueue[i] = nullptr;
-    b->Start();
+    Guarded(b, "Start", [b] { b->Start(); });
     b->dispatch_ = b->enableDelivered_;
     SyncMask(b);
   }
@@ -499,17 +519,17 @@ void World::RunFrame() {
   while (ts.fixedTime + ts.fixedDeltaTime <= ts.time + 1e-9) {
     ts.fixedTime += ts.fixedDeltaTime;
     ts.inFixedStep = true;
-    Dispatch<0>([](Behaviour* b) { b->FixedUpdate(); });
+    Dispatch<0>([](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
     ts.inFixedStep = false;
   }
 
   RunStarts();
-  Dispatch<1>([](Behaviour* b) { b->Update(); });
+  Dispatch<1>([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
 
   RoutineScheduler::ResumeFramePass();
   Tween::AdvanceAll();
 
-  Dispatch<2>([](Behaviour* b) { b->LateUpdate(); });
+  Dispatch<2>([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 
   FrameHooks::Run(FramePhase::Render);
 
@@ -529,7 +549,7 @@ void World::SetPaused(bool paused) {
   const size_t n = s.behaviours.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = s.behaviours[i];
-    if (b && b->awoken_ && b->gameObject().activeInHierarchy_) b->OnApplicationPause(paused);
+    if (b && b->awoken_ && b->gameObject().activeInHierarchy_) Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
 }
 
@@ -629,7 +649,13 @@ void World::ActivateScene(const std::string& name) {
   // Copy: a builder may register scenes and invalidate the map entry.
   SceneManager::Builder builder = it->second;
   const size_t mark = BeginBuild();
-  builder();
+  try {
+    builder();
+  } catch (const std::exception& ex) {
+    Debug::LogError("Scene '" + name + "' failed to build: " + ex.what());
+  } catch (...) {
+    Debug::LogError("Scene '" + name + "' failed to build");
+  }
   EndBuild(mark);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 
 #include "Recorder.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -219,4 +222,30 @@ TEST(Lifecycle, LookupsByNameTagAndType) {
   EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), nullptr);
   EXPECT_EQ(mid->GetComponentInChildren<Recorder>(true), leaf->GetComponent<Recorder>());
   EXPECT_EQ(root->transform().Find("mid/leaf"), &leaf->transform());
+  EXPECT_EQ(GameObject::Find("root/mid"), mid);
+  EXPECT_EQ(GameObject::Find("mid/leaf"), nullptr);  // a path starts at a root
+}
+
+namespace {
+struct Thrower : Behaviour {
+  void Update() override { throw std::runtime_error("bad note data"); }
+};
+
+struct LogCapture {
+  static void Listen(LogType type, std::string_view m, void*) {
+    if (type == LogType::Error) Recorder::log().push_back(std::string(m));
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+  Debug::SetQuiet(true);
+  Debug::SetListener(&LogCapture::Listen);
+  GameObject::Create("bad")->AddComponent<Thrower>();
+  MakeRecorded("good");
+  Engine::Step(kDt);
+  TakeLog();
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"Update of 'bad' threw: bad note data", "good:Update", "good:LateUpdate"}));
+  Debug::SetListener(nullptr);
 }
