@@ -1,18 +1,24 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Behaviour.h"
+#include "game/playback/UnderlyingObject.h"
 
 namespace Main {
 
-// Owner of the hit-sound clips a note's ClipNum indexes. Filling the list
-// from the resources and the player's own folder comes with chart loading;
-// the conductor only reads it and empties it when the scene ends.
-class AudioClipController : public qv::Behaviour {
+// The hit-sound clips a note's ClipNum indexes: the built-in ones first,
+// then the player's own "*.wav" files in the order their decodes finish.
+class AudioClipController : public Base::UnderlyingObject {
  public:
   std::vector<std::shared_ptr<qv::AudioClip>> audioClips;
+
+  void Start() override;
+  // Every "*.wav" of the player's hit-sound folder, when there is one.
+  void LoadExternalClips();
+  // Fetches one file address and adds its clip under the file's name.
+  void GetClickClip(const std::string& path);
 };
 
 }  // namespace Main

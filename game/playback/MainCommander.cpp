@@ -95,8 +95,10 @@ void MainCommander::OnDisable() {
   if (Main.get() == this) qv::Destroy(this);
 }
 
-// The editing keys come with the editor's hooks; play mode has no per-frame work here.
-void MainCommander::UpdateObject() {}
+// Play mode has no per-frame work here.
+void MainCommander::UpdateObject() {
+  if (!IsRealPlayer) ReadEditKeys();
+}
 
 void MainCommander::Initialize(std::shared_ptr<::Map::QvTqv> map) {
   Map = std::move(map);

@@ -138,6 +138,33 @@ class MainCommander : public Base::UnderlyingObject {
 
   void SetSprite();
 
+  // Editing hooks: the editor's tool, canvas, numbering, seeking and the
+  // registry of notes that share a time. Play mode uses none of it.
+  enum class EditModes : int32_t { Tap = 0, Flick = 1, Slick = 2, Hold = 3, Drag = 4, Select = 5 };
+  inline static bool IsFast = false;
+  // Raised before the new tool is stored, so listeners can still read the old one.
+  inline static qv::Event<EditModes> EditModeUpdated;
+  static EditModes EditMode() { return editMode_; }
+  static void SetEditMode(EditModes value);
+  // The chart's canvas size; a write is clamped to [0.1, 20] and redraws.
+  static float SizeX();
+  static void SetSizeX(float value);
+  static float SizeY();
+  static void SetSizeY(float value);
+  static float MinTime();
+  static float MaxTime();
+  static float ImageTileSize() { return 5.12f; }
+  static float ScrollWheelSpeed() { return IsFast ? 5.0f : 1.0f; }
+  static float Width();
+  static float Height();
+  static int32_t MaxTrackNum();
+  // The lowest key no track uses, walking the sorted tracks.
+  static int32_t VacantTrackNum();
+  // Seeks the music so the chart clock reads value (with the offset in force before the seek).
+  static void SetTimeWithOffset(float value);
+  static void AddNoteByTime(Note::NoteController* note);
+  static void DeleteNoteByTime(Note::NoteController* note);
+
   // Song loading for the editor.
   static qv::AudioType GetAudioType(const std::string& path);
   static qv::Routine GetClip(std::string url, std::function<void(qv::AudioClipRequest&)> webRequestDelegate);
@@ -145,6 +172,9 @@ class MainCommander : public Base::UnderlyingObject {
  private:
   // Reports from tracks with negative keys, which the list cannot index.
   std::map<int32_t, bool> negativeKeyQueueEnd_;
+  inline static EditModes editMode_ = EditModes::Tap;
+  // The editing keys, one tool change per frame at most.
+  void ReadEditKeys();
   qv::Ref<qv::Camera> mainCamera_;
 };
 

@@ -1,24 +1,139 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "game/chart/IntegralNote_QV.h"
+#include "game/chart/Note_QV.h"
+#include "game/playback/MainCommander.h"
 #include "game/playback/UnderlyingObject.h"
+
+namespace Track {
+class TrackController;
+class NoteQueue;
+}  // namespace Track
 
 namespace Note {
 
-// A runtime note. For now it carries the shared values the conductor places
-// before play: the judgement circle's centre and radius and the start point
-// the notes fly in from. The note's own motion and timing come with the
-// note lifecycle.
+class BondController;
+class NoteSpriteController;
+
+// One placed note in the scene. It reads its chart record in place, works
+// out where on the judgement circle it lands, flies there from the start
+// point as its time comes, turns to face the centre, hides when it is not in
+// play and, when hit, runs its interactive events.
 class NoteController : public Base::UnderlyingObject {
  public:
-  // Centre of the judgement circle; set by the conductor when it is enabled.
-  inline static qv::Ref<qv::Transform> startTransform;
-  // Replaced by the conductor's radius when play starts.
+  int32_t JudgedTime = 0;
+  bool IsRealPlay = false;
+  // May be switched off when it hides in memory-pool mode.
+  bool InstantiateSeting = true;
+  // Has not yet asked its queue to switch on the next note.
+  bool InstantiateNextSeting = true;
+  bool IsAddJudge = false;
+  // Fixed steps before a hit note may be switched off.
+  int32_t LateTime = 0;
+  bool IsSetGood = false;
+  bool IsSetBest = false;
+  bool IsOverMask = false;
+  // The chart's record; the queue points it at the chart, which owns it.
+  Map::Note_QV* note = &ownRecord_;
+  bool isCatchNote = false;  // template setting: not counted, timed or judged
+  qv::Ref<Track::TrackController> parentTrack;
+  float noteValue = 0;
+  qv::Vector3 size = qv::Vector3(1, 1, 1);
+  // The bond that ends at this note is drawn.
+  bool BondAlive = true;
+  qv::Ref<BondController> bondBefore;
+  qv::Ref<BondController> bondAfter;
+  qv::Ref<NoteSpriteController> noteSpriteController;
+  bool IsFirstPlacement = true;
+  qv::Ref<qv::AudioSource> audioSource;
+  // Armed and not yet judged.
+  bool _canPlay = false;
+  // Carrier of the timing executor; other notes pause and resume it through this.
+  std::shared_ptr<Base::Carrier> carrier = std::make_shared<Base::Carrier>();
+  bool isVisible = true;
+
+  // Shared by every note.
+  inline static qv::Ref<qv::Transform> startTransform;  // centre of the judgement circle
   inline static float radius = 12.275f;
-  // How far behind the centre the start point lies, in camera distances.
-  inline static float deltaDistance = 5.0f;
+  inline static float deltaDistance = 5.0f;  // start point behind the centre, in camera distances
+  inline static float maxN = 0.45f;          // degrees of arc per unit of position value
+  inline static qv::Vector3 NoteScale = qv::Vector3(1.7f, 1.7f, 1.7f);
   inline static qv::Vector3 StartVec = qv::Vector3(0, 0, 0);
+  inline static float HitFxSize = 1.0f;
+  inline static float HitSoundVolume = 1.0f;
+  inline static float Speed = 1.0f;
+  inline static float Bad = 0.14f;
+  inline static float Good = 0.12f;
+  inline static float Best = 0.08f;
+  inline static float Master = 0.04f;
+  static constexpr float UpperActiveValue = 100.0f;
+  // Editing hooks.
+  inline static qv::Event<NoteController&> EditorUpdateImplementation;
+  inline static qv::Event<NoteController&> MouseDragImplementation;
+  inline static qv::Event<NoteController&> MouseOverImplementation;
+
+  Track::NoteQueue* NoteQueue() const;
+  float NoteValueRadians() const { return AngleRadians(noteValue); }
+  qv::Vector3 EndVec() const;
+
+  static float AngleRadians(float value);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+  void UpdateNoteValue();
+  void UpdateClip(int32_t clipNum);
+  void ResetCarrierState();
+  Map::IntegralNote_QV MakeNoteQV(const std::vector<Map::Note_QV>* unrealNotes = nullptr) const;
+
+  // Executors.
+  void Play_(Base::Carrier& carrier);
+  void Main_(Base::Carrier& carrier);
+  void Judged(Base::Carrier& carrier);
+
+  // Motion steps.
+  void Playing();
+  void NotActivatedProcess();
+  void ActiveProcess(float t);
+  void InactiveProcess();
+  void rotation_();
+
+  // Hit events.
+  void PlaySoundEffect();
+  void PlayJudgement();
+  void GlobalValueChange();
+  void GlobalTimeOffsetChange();
+  void Deactivate(Base::Carrier& carrier);
+  void Activate(Base::Carrier& carrier);
+
+  // Pointer over the note's collider, editing only; the editor's picking calls these.
+  void OnMouseDrag();
+  void OnMouseOver();
+
+  bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
+
+ private:
+  void LateTimeCountdown(Base::Carrier& carrier);
+  void InstantiateNext(Base::Carrier& carrier);
+  void SetTargetState(Map::InteractiveEvent event, Base::State state);
+
+  Map::Note_QV ownRecord_;
+  // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
+  std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
+  // The one-shot that switches on the next note runs once per note; its
+  // carrier is made up front so the first flying frame allocates nothing.
+  std::shared_ptr<Base::Carrier> nextCarrier_ = std::make_shared<Base::Carrier>();
 };
 
 }  // namespace Note

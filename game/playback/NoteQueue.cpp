@@ -1,14 +1,260 @@
 #include "game/playback/NoteQueue.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
+#include "game/playback/BondController.h"
 #include "game/playback/MainCommander.h"
+#include "game/playback/NoteController.h"
+#include "game/playback/NoteSpriteController.h"
+#include "game/playback/TrackController.h"
 
 namespace Track {
 
+namespace {
+
+const char* TypeName(Map::NoteType type) {
+  switch (type) {
+    case Map::NoteType::Tap: return "Tap";
+    case Map::NoteType::Flick: return "Flick";
+    case Map::NoteType::Slick: return "Slick";
+    case Map::NoteType::Hold: return "Hold";
+    case Map::NoteType::Drag: return "Drag";
+    case Map::NoteType::Select: return "Select";
+  }
+  return "Tap";
+}
+
+bool IsPlayMode() {
+  Main::MainCommander* main = Main::MainCommander::Main;
+  return main && main->IsRealPlayer;
+}
+
+float TimeOf(const qv::Ref<Note::NoteController>& n) {
+  const Note::NoteController* c = n;
+  return c ? c->note->JudgeTime : 0.0f;
+}
+
+void SortByTime(NoteQueue::NoteList& list) {
+  std::stable_sort(list.begin(), list.end(), [](const qv::Ref<Note::NoteController>& a,
+                                                const qv::Ref<Note::NoteController>& b) {
+    return TimeOf(a) < TimeOf(b);
+  });
+}
+
+// Does the note keep the list in time order when it goes in at the end?
+bool StaysSorted(const NoteQueue::NoteList& list, const Note::NoteController* next) {
+  return list.empty() || TimeOf(list.back()) <= next->note->JudgeTime;
+}
+
+std::optional<qv::Template> BondTemplate(const char* path) {
+  std::optional<qv::Template> t = qv::Resources::LoadTemplate(path);
+  if (!t || !*t) qv::Debug::LogError(std::string("NoteQueue: no bond template \"") + path + "\"");
+  return t;
+}
+
+}  // namespace
+
 void NoteQueue::Start() { Main::MainCommander::queues.emplace_back(this); }
+
+TrackController* NoteQueue::Track() const { return GetComponent<TrackController>(); }
 
 void NoteQueue::AddNotes(std::vector<Map::IntegralNote_QV>* noteList, NoteQueue& queue) {
   if (!noteList) return;
   for (Map::IntegralNote_QV& group : *noteList) queue.AddNote(group);
+}
+
+Note::NoteController* NoteQueue::AddNote(Map::IntegralNote_QV& group) {
+  Map::Note_QV& master = group.MasterNote;
+  if (master.VisibleNoteLength == 0) return nullptr;
+  const std::string path = std::string(IsPlayMode() ? "Note/" : "Note_Prefab/") + TypeName(master.Type);
+  std::optional<qv::Template> tmpl = qv::Resources::LoadTemplate(path);
+  if (!tmpl || !*tmpl) {
+    qv::Debug::LogError("NoteQueue: no note template \"" + path + "\"");
+    return nullptr;
+  }
+  qv::GameObject* object = qv::Instantiate(*tmpl, &transform());
+  Note::NoteController* nc = object ? object->GetComponent<Note::NoteController>() : nullptr;
+  if (!nc) {
+    qv::Debug::LogError("NoteQueue: the note template \"" + path + "\" has no NoteController");
+    if (object) qv::Destroy(object);
+    return nullptr;
+  }
+  object->SetName(std::to_string(Testindex));
+  Testindex += 1;
+  nc->note = &master;
+  noteList.emplace_back(nc);
+  if (master.Type == Map::NoteType::Hold) {
+    holdSorted_ = holdSorted_ && StaysSorted(HoldList, nc);
+    HoldList.emplace_back(nc);
+  } else if (master.Type == Map::NoteType::Drag) {
+    dragSorted_ = dragSorted_ && StaysSorted(DragList, nc);
+    DragList.emplace_back(nc);
+  }
+  MakeBond(nc);
+  TimeD[master.JudgeTime] += 1;
+  return nc;
+}
+
+void NoteQueue::MakeBond(Note::NoteController* catNc) {
+  if (!holdSorted_) SortByTime(HoldList);
+  if (!dragSorted_) SortByTime(DragList);
+  holdSorted_ = dragSorted_ = true;
+  if (!catNc) return;
+  if (catNc->note->Type == Map::NoteType::Drag) {
+    const std::optional<qv::Template> body = BondTemplate("Note/DragBody");
+    dragSorted_ = StaysSorted(DragList, catNc);
+    MakeBond(DragList, body ? *body : qv::Template{}, catNc);
+  } else if (catNc->note->Type == Map::NoteType::Hold) {
+    const std::optional<qv::Template> body = BondTemplate("Note/HoldBody");
+    holdSorted_ = StaysSorted(HoldList, catNc);
+    MakeBond(HoldList, body ? *body : qv::Template{}, catNc);
+  }
+}
+
+void NoteQueue::MakeBond(NoteList& bodyList, const qv::Template& bodyObject, Note::NoteController* catNc) {
+  if (!catNc) return;
+  if (!bodyList.empty() && catNc->note->IsHoldBody) {
+    Note::NoteController* previous = nullptr;
+    for (auto it = bodyList.rbegin(); it != bodyList.rend(); ++it) {
+      Note::NoteController* n = *it;
+      if (n && n->note->JudgeTime < catNc->note->JudgeTime) {
+        previous = n;
+        break;
+      }
+    }
+    if (previous) {
+      qv::GameObject* object = bodyObject ? qv::Instantiate(bodyObject) : nullptr;
+      Note::BondController* bond = object ? object->GetComponent<Note::BondController>() : nullptr;
+      bodyList.emplace_back(catNc);
+      if (!bond) {
+        // Without a bar the chain cannot be drawn, but the note still plays.
+        if (object) qv::Destroy(object);
+        return;
+      }
+      bond->bondHead = previous;
+      bond->bondTail = catNc;
+      catNc->bondBefore = bond;
+      if (Note::BondController* after = previous->bondAfter) {
+        after->bondHead = catNc;
+        catNc->bondAfter = after;
+      }
+      previous->bondAfter = bond;
+      return;
+    }
+  }
+  bodyList.emplace_back(catNc);
+}
+
+void NoteQueue::BreakBond(Note::NoteController* it, bool joinMid) {
+  if (!it) return;
+  if (it->note->Type == Map::NoteType::Hold)
+    BreakBond(HoldList, it, joinMid);
+  else if (it->note->Type == Map::NoteType::Drag)
+    BreakBond(DragList, it, joinMid);
+}
+
+void NoteQueue::BreakBond(NoteList& bodyList, Note::NoteController* catNc, bool joinMid) {
+  if (!catNc) return;
+  Note::BondController* after = catNc->bondAfter;
+  Note::BondController* before = catNc->bondBefore;
+  if (after && joinMid) {
+    Note::NoteController* next = after->bondTail;
+    if (before) {
+      if (next) next->bondBefore = before;
+      before->bondTail = next;
+    } else if (next) {
+      next->note->IsHoldBody = false;  // the next note heads the chain now
+    }
+    qv::Destroy(&after->gameObject());
+  }
+  if (before && (!joinMid || !after)) qv::Destroy(&before->gameObject());
+  auto found = std::find_if(bodyList.begin(), bodyList.end(),
+                            [catNc](const qv::Ref<Note::NoteController>& n) { return n.get() == catNc; });
+  if (found != bodyList.end()) bodyList.erase(found);
+}
+
+void NoteQueue::FirstSetReadyToActivate() {
+  if (IsPlayMode() && transform().childCount() > 0) {
+    if (qv::Transform* lead = transform().GetChild(0)) qv::Destroy(&lead->gameObject());
+  }
+  Main::MainCommander* main = Main::MainCommander::Main;
+  if (!IsInstantiateOver || !main || !main->IsUseMemoryPoolMode) return;
+  auto key = [](const qv::Ref<Note::NoteController>& n) {
+    const Note::NoteController* c = n;
+    if (!c) return 0.0f;
+    if (const Map::FlexibleFloat* first = c->note->TimeFloat.At(0)) return first->StartTime();
+    return c->note->JudgeTime;
+  };
+  std::stable_sort(noteList.begin(), noteList.end(),
+                   [&](const qv::Ref<Note::NoteController>& a, const qv::Ref<Note::NoteController>& b) {
+                     return key(a) < key(b);
+                   });
+}
+
+Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement() {
+  if (noteList.empty()) return nullptr;
+  for (std::size_t i = 0; i < 2 && i < noteList.size(); ++i) {
+    if (Note::NoteController* n = noteList[i]) {
+      n->gameObject().SetActive(true);
+      n->InstantiateSeting = false;
+    }
+  }
+  return noteList[0];
+}
+
+Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement(int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= noteList.size()) return nullptr;
+  Note::NoteController* n = noteList[static_cast<std::size_t>(index)];
+  if (n) n->gameObject().SetActive(true);
+  return n;
+}
+
+void NoteQueue::RealPlay_DynamicProcessManagement(Note::NoteController* note) {
+  if (!note) return;
+  Main::MainCommander* main = Main::MainCommander::Main;
+  if (main && main->IsUseMemoryPoolMode) RealPlay_DynamicProcessManagement(FindMine_All(note) + 1);
+  note->InstantiateSeting = true;
+}
+
+void NoteQueue::RealPlay_DynamicProcessManagement_End(Note::NoteController* note) {
+  if (IsPlayMode()) {
+    auto found = std::find_if(noteList.begin(), noteList.end(),
+                              [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
+    if (found != noteList.end()) noteList.erase(found);
+  }
+  Main::MainCommander* main = Main::MainCommander::Main;
+  TrackController* track = Track();
+  if (main && track) main->TestEnd(noteList.empty(), track->trackKeyNum);
+}
+
+int32_t NoteQueue::FindMine_All(const Note::NoteController* note) const {
+  for (std::size_t i = 0; i < noteList.size(); ++i)
+    if (noteList[i].get() == note) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t NoteQueue::FindMine(const Note::NoteController* note) const {
+  if (!note) return -1;
+  const NoteList* list = &noteList;
+  if (note->note->Type == Map::NoteType::Drag) list = &DragList;
+  if (note->note->Type == Map::NoteType::Hold) list = &HoldList;
+  for (std::size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == note) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void NoteQueue::TrySetMultiple() {
+  for (const qv::Ref<Note::NoteController>& ref : noteList) {
+    Note::NoteController* n = ref;
+    if (!n) continue;
+    auto it = TimeD.find(n->note->JudgeTime);
+    if (it == TimeD.end() || it->second <= 1) continue;
+    if (Note::NoteSpriteController* sprite = n->noteSpriteController) sprite->SetMultiple();
+  }
 }
 
 }  // namespace Track

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "game/chart/IntegralNote_QV.h"
 #include "game/playback/UnderlyingObject.h"
 
@@ -12,11 +14,25 @@ class NoteController;
 
 namespace Track {
 
-// Owns the runtime notes of one track. The conductor builds tracks through
-// these operations; the queue that places notes, chains bonds and switches
-// notes on ahead of time implements them.
+class TrackController;
+
+// Owns the runtime notes of one track: places one note per group, keeps
+// them in order, chains Hold and Drag bodies with bonds, counts notes that
+// share a time, switches notes on ahead of time in memory-pool mode and
+// tells the conductor when it has run out.
 class NoteQueue : public Base::UnderlyingObject {
  public:
+  using NoteList = std::vector<qv::Ref<Note::NoteController>>;
+
+  // Notes made so far; names the note objects "0", "1", ...
+  int32_t Testindex = 0;
+  NoteList noteList;
+  // Each Hold (Drag) note stands twice here: once from AddNote, once from the bond step.
+  NoteList HoldList;
+  NoteList DragList;
+
+  // Enables the activation-order sort of FirstSetReadyToActivate.
+  inline static bool IsInstantiateOver = true;
   // Master notes created per exact JudgeTime, across every queue; cleared
   // when a conductor starts in play mode.
   inline static std::map<float, int32_t> TimeD;
@@ -29,13 +45,38 @@ class NoteQueue : public Base::UnderlyingObject {
   static void AddNotes(std::vector<Map::IntegralNote_QV>* noteList, NoteQueue& queue);
 
   // One group becomes one runtime note, or none when it is not placed.
-  virtual Note::NoteController* AddNote(Map::IntegralNote_QV& note) = 0;
+  virtual Note::NoteController* AddNote(Map::IntegralNote_QV& note);
+
+  void MakeBond(Note::NoteController* catNc);
+  static void MakeBond(NoteList& bodyList, const qv::Template& bodyObject, Note::NoteController* catNc);
+  // Editing: takes a chained note out of its kind list with its bonds;
+  // joinMid joins its neighbours to each other.
+  void BreakBond(Note::NoteController* it, bool joinMid);
+  static void BreakBond(NoteList& bodyList, Note::NoteController* catNc, bool joinMid);
+
   // Right after the queue is filled.
-  virtual void FirstSetReadyToActivate() = 0;
-  // Memory-pool mode: switches on the first notes; none for an empty queue.
-  virtual Note::NoteController* RealPlay_DynamicProcessManagement() = 0;
+  virtual void FirstSetReadyToActivate();
+  // Memory-pool mode: switches on the first two notes; none for an empty queue.
+  virtual Note::NoteController* RealPlay_DynamicProcessManagement();
+  Note::NoteController* RealPlay_DynamicProcessManagement(int32_t index);
+  // A note's first shown frame.
+  void RealPlay_DynamicProcessManagement(Note::NoteController* note);
+  // A note judged or missed in play.
+  void RealPlay_DynamicProcessManagement_End(Note::NoteController* note);
+
+  int32_t FindMine_All(const Note::NoteController* note) const;
+  int32_t FindMine(const Note::NoteController* note) const;
+
   // Notes that share their time with another note show it.
-  virtual void TrySetMultiple() = 0;
+  virtual void TrySetMultiple();
+
+  TrackController* Track() const;
+
+ private:
+  // A list stays sorted until a note goes in behind a later one; only then
+  // does the bond step have to sort it again.
+  bool holdSorted_ = true;
+  bool dragSorted_ = true;
 };
 
 }  // namespace Track

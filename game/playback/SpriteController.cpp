@@ -1,9 +1,23 @@
 #include "game/playback/SpriteController.h"
 
+#include <algorithm>
+#include <random>
+
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "game/chart/EasingFunction.h"
 
 namespace UIController {
+
+namespace {
+
+// One generator for every shimmering picture; seeded so headless runs repeat.
+std::mt19937& Shimmer() {
+  static std::mt19937 generator(20240611u);
+  return generator;
+}
+
+}  // namespace
 
 void SpriteController::Awake() {
   if (qv::Image* image = GetComponent<qv::Image>()) {
@@ -18,6 +32,17 @@ void SpriteController::Awake() {
     return;
   }
   LastSprite_ = GetNow();
+}
+
+void SpriteController::UpdateObject() {
+  if (!isRandomVariations) return;
+  std::uniform_real_distribution<float> step(-1.0f, 1.0f);
+  qv::Color c = GetColor();
+  // One draw per channel, red first: the shimmer must not drift in hue.
+  c.r = std::clamp(c.r + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
+  c.g = std::clamp(c.g + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
+  c.b = std::clamp(c.b + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
+  SetColor(c.r, c.g, c.b, 1.0f);
 }
 
 std::shared_ptr<qv::Sprite> SpriteController::GetNow() const {
@@ -43,6 +68,68 @@ void SpriteController::LoadFromResources(const std::string& name) {
   UpdateSprite();
 }
 
+qv::Color SpriteController::GetColor() const {
+  if (isImage) return Icat ? Icat->color() : qv::Color::white();
+  return SRcat ? SRcat->color() : qv::Color::white();
+}
+
+void SpriteController::SetColor(float r, float g, float b, float a) {
+  const qv::Color c(r, g, b, a);
+  if (isImage) {
+    if (Icat) Icat->SetColor(c);
+  } else if (SRcat) {
+    SRcat->SetColor(c);
+  }
+}
+
 void SpriteController::SetSize(const qv::Vector3& size) { transform().SetLocalScale(size); }
+
+void SpriteController::UpdateSprite2(std::shared_ptr<qv::Sprite> sprite, int32_t time) {
+  Sprite_ = std::move(sprite);
+  isEnd = false;
+  auto carrier = std::make_shared<Base::Carrier>();
+  carrier->Value = static_cast<float>(time);
+  carrier->Rank = time;
+  carrier->state = Base::State::Active;
+  AddF(this, &SpriteController::U, std::move(carrier));
+}
+
+void SpriteController::UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_t time) {
+  Sprite_ = std::move(sprite);
+  isEnd = false;
+  auto carrier = std::make_shared<Base::Carrier>();
+  carrier->Value = static_cast<float>(time);
+  carrier->Rank = time;
+  carrier->state = Base::State::Active;
+  AddF(this, &SpriteController::UA, std::move(carrier));
+}
+
+float SpriteController::FadeStep(Base::Carrier& carrier) {
+  const float half = carrier.Value / 2;
+  carrier.Rank -= 1;
+  const float r = static_cast<float>(carrier.Rank);
+  float level;
+  if (half <= r + 1) {
+    level = Main::EasingFunction::Curve(0.0f, 1.0f, (r - half) / half, Map::EasingType::Linear);
+  } else {
+    level = Main::EasingFunction::Curve(1.0f, 0.0f, r / half, Map::EasingType::Linear);
+    if (!isEnd) {
+      UpdateSprite();
+      isEnd = true;
+    }
+  }
+  if (carrier.Rank <= 0) carrier.state = Base::State::Destroy;
+  return level;
+}
+
+void SpriteController::U(Base::Carrier& carrier) {
+  const float level = FadeStep(carrier);
+  SetColor(level, level, level, 1.0f);
+}
+
+void SpriteController::UA(Base::Carrier& carrier) {
+  const float level = FadeStep(carrier);
+  SetColor(1.0f, 1.0f, 1.0f, level);
+}
 
 }  // namespace UIController

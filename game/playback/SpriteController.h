@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,10 +13,13 @@
 namespace UIController {
 
 // Wraps the one picture on its object, an interface image or else a world
-// sprite renderer, and swaps it between the current and an alternative
-// sprite. Colour effects and cross-fades come with the note visuals.
+// sprite renderer: swaps it between the current and an alternative sprite,
+// colours and sizes it, can shimmer its colour, and cross-fades to a new
+// sprite over fixed steps.
 class SpriteController : public Base::UnderlyingObject {
  public:
+  bool isEnd = false;               // the running cross-fade has swapped the sprite
+  bool isRandomVariations = false;  // template setting: shimmer every frame
   bool isImage = true;
   qv::Ref<qv::Image> Icat;
   qv::Ref<qv::SpriteRenderer> SRcat;
@@ -23,6 +27,7 @@ class SpriteController : public Base::UnderlyingObject {
   std::shared_ptr<qv::Sprite> LastSprite_;  // shown before the last swap
 
   void Awake() override;
+  void UpdateObject() override;
 
   std::shared_ptr<qv::Sprite> GetNow() const;
   // Shows the sprite; LastSprite_ stays.
@@ -31,8 +36,25 @@ class SpriteController : public Base::UnderlyingObject {
   void UpdateSprite();
   // Sprite_ becomes "SpectrumImage/" + name (none when missing), then the swap.
   void LoadFromResources(const std::string& name);
+
+  qv::Color GetColor() const;
+  void SetColor(float r, float g, float b, float a);
+  void SetAColor(float a) { SetColor(1, 1, 1, a); }
   void SetSize(const qv::Vector3& size);
   void SetSize(float x, float y) { SetSize(qv::Vector3(x, y, 1)); }
+
+  // Cross-fade to sprite over `time` fixed steps: through black (U) or
+  // through transparency (UA), swapping half-way.
+  void UpdateSprite2(std::shared_ptr<qv::Sprite> sprite, int32_t time);
+  void UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_t time);
+
+  // The fade executors.
+  void U(Base::Carrier& carrier);
+  void UA(Base::Carrier& carrier);
+
+ private:
+  // Level of the fade at this step; swaps the sprite on the first step past half-way.
+  float FadeStep(Base::Carrier& carrier);
 };
 
 }  // namespace UIController

@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/chart/TrackController_QV.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Track {
@@ -22,6 +23,13 @@ class TrackController : public Base::UnderlyingObject {
 
   void Start() override;
   void UpdateObject() override;
+
+  // The track as the chart stores it: one group per note (followers are
+  // not kept at run time), in judge-time order.
+  Map::TrackController_QV MakeTrackQV() const;
+  // After the chart's track list was replaced by MakeTrackQV's records:
+  // points every note at its group in `record`, made from this track.
+  void BindRecords(Map::TrackController_QV& record);
 };
 
 }  // namespace Track

@@ -1,0 +1,71 @@
+#include "game/playback/BondController.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "game/playback/NoteController.h"
+
+namespace Note {
+
+void BondController::Start() { FindEnds(); }
+
+void BondController::FindEnds() {
+  if (NoteController* head = bondHead) Head = &head->transform();
+  if (NoteController* tail = bondTail) Tail = &tail->transform();
+}
+
+UIController::SpriteController* BondController::Sprite() {
+  if (!spriteController) spriteController = GetComponentInChildren<UIController::SpriteController>(true);
+  return spriteController;
+}
+
+void BondController::UpdateObject() {
+  NoteController* tail = bondTail;
+  if (!bondHead || !tail) {
+    qv::Destroy(&gameObject());
+    return;
+  }
+  // The queue may re-link a bond after it started (a note inserted into the chain).
+  if (!Head || &Head->gameObject() != &bondHead->gameObject() || !Tail || &Tail->gameObject() != &tail->gameObject())
+    FindEnds();
+  const qv::Vector3 head = Head->position();
+  const qv::Vector3 tailPos = Tail->position();
+  const qv::Vector3 along = tailPos - head;
+  const float d = along.magnitude();
+  qv::Transform& t = transform();
+  if (tail->BondAlive && d > 1) {
+    t.SetPosition((head + tailPos) * 0.5f);
+    qv::Vector3 e = qv::Quaternion::LookRotation(along).eulerAngles();
+    e.x = std::fmod(e.x + 90.0f, 360.0f);
+    t.SetRotation(qv::Quaternion::Euler(e));
+    t.SetLocalScale(qv::Vector3(0.15f, d / lengthT * 0.95f, 1));
+  } else {
+    t.SetLocalScale(qv::Vector3(0, 0, 0));
+  }
+}
+
+void BondController::SetMultiple() {
+  if (UIController::SpriteController* s = Sprite()) s->UpdateSprite();
+}
+
+void BondController::SetSingle() {
+  if (UIController::SpriteController* s = Sprite()) s->UpdateSprite(s->LastSprite_);
+}
+
+void BondController::SetStart() {
+  auto carrier = std::make_shared<Base::Carrier>();
+  carrier->Rank = 1;
+  Add(this, &BondController::S, std::move(carrier));
+}
+
+void BondController::S(Base::Carrier& carrier) {
+  FindEnds();
+  if (Head && Tail) transform().SetPosition((Head->position() + Tail->position()) * 0.5f);
+  if (carrier.Rank <= 0)
+    carrier.state = Base::State::Destroy;
+  else
+    carrier.Rank -= 1;
+}
+
+}  // namespace Note

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/playback/SpriteController.h"
+#include "game/playback/UnderlyingObject.h"
+
+namespace Note {
+
+class NoteController;
+
+// The bar between two consecutive notes of a Hold or Drag chain. It follows
+// both ends every frame and goes when either note is gone.
+class BondController : public Base::UnderlyingObject {
+ public:
+  qv::Ref<NoteController> bondHead;
+  qv::Ref<NoteController> bondTail;
+  // The distance at which the bar is 1 / 0.95 of its template length.
+  float lengthT = 14.5f;
+  qv::Ref<qv::Transform> Head;
+  qv::Ref<qv::Transform> Tail;
+  // The bar's picture; the template sets it (or it is found on the object).
+  qv::Ref<UIController::SpriteController> spriteController;
+
+  void Start() override;
+  void UpdateObject() override;
+
+  void SetMultiple();
+  void SetSingle();
+  // Places the bar between its ends for two frames.
+  void SetStart();
+  void S(Base::Carrier& carrier);
+
+ private:
+  void FindEnds();
+  UIController::SpriteController* Sprite();
+};
+
+}  // namespace Note

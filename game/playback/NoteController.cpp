@@ -1,0 +1,300 @@
+#include "game/playback/NoteController.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "game/chart/EasingFunction.h"
+#include "game/playback/BondController.h"
+#include "game/playback/NoteQueue.h"
+#include "game/playback/NoteSpriteController.h"
+#include "game/playback/SourcePlayer.h"
+#include "game/playback/ThemeController.h"
+#include "game/playback/TrackController.h"
+#include "game/playback/Util.h"
+
+namespace Note {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+Main::MainCommander* Conductor() { return Main::MainCommander::Main; }
+
+}  // namespace
+
+float NoteController::AngleRadians(float value) {
+  // fmod keeps the sign of its first operand, so values below -100 are not
+  // folded back; charts rely on that to park notes off the arc.
+  return (std::fmod(value + 100.0f, 200.0f) - 100.0f) * maxN * kDegToRad;
+}
+
+qv::Vector3 NoteController::EndVec() const {
+  const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
+  const float a = AngleRadians(noteValue);
+  return c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
+}
+
+Track::NoteQueue* NoteController::NoteQueue() const {
+  Track::TrackController* track = parentTrack;
+  return track ? static_cast<Track::NoteQueue*>(track->noteQueue) : nullptr;
+}
+
+void NoteController::Awake() {
+  Main::MainCommander* main = Conductor();
+  if (!isCatchNote && main) main->NoteSum += 1;
+  IsRealPlay = main && main->IsRealPlayer;
+}
+
+void NoteController::OnEnable() {
+  subscribedGlobal_ = Main::MainCommander::Global;
+  if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
+  SourcePlayer::SourcePlayer::OnTimeTickChange.Add(this, &NoteController::ResetCarrierState);
+}
+
+void NoteController::OnDisable() {
+  if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
+  subscribedGlobal_.reset();
+  SourcePlayer::SourcePlayer::OnTimeTickChange.Remove(this, &NoteController::ResetCarrierState);
+}
+
+void NoteController::Start() {
+  if (qv::Transform* parent = transform().parent()) parentTrack = parent->gameObject().GetComponent<Track::TrackController>();
+  if (isCatchNote) size = qv::Vector3(5, 0.5f, 1);
+  // Room for the one-shot added on the first flying frame, so adding it
+  // never grows the list mid-play.
+  Executor.reserve(Executor.size() + 3);
+  Add(this, &NoteController::Play_, carrier);
+  Add(this, &NoteController::Main_);
+  AddF(this, &NoteController::LateTimeCountdown);
+  UpdateNoteValue();
+  UpdateClip(note->ClipNum);
+  if (IsRealPlay) {
+    transform().SetPosition(StartVec);
+    if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 0);
+  }
+}
+
+void NoteController::UpdateNoteValue() {
+  Track::TrackController* track = parentTrack;
+  noteValue = note->TrackValue + (track ? track->trackValue : 0.0f) +
+              (Main::MainCommander::Global ? Main::MainCommander::Global->GlobalTrackValue() : 0.0f);
+}
+
+void NoteController::UpdateClip(int32_t clipNum) {
+  note->ClipNum = clipNum;
+  Main::MainCommander::UpdateClip(audioSource, clipNum);
+}
+
+void NoteController::ResetCarrierState() { carrier->state = Base::State::Active; }
+
+Map::IntegralNote_QV NoteController::MakeNoteQV(const std::vector<Map::Note_QV>* unrealNotes) const {
+  Map::IntegralNote_QV group;
+  group.MasterNote = *note;
+  if (unrealNotes) group.UnrealNotes = *unrealNotes;
+  return group;
+}
+
+void NoteController::LateTimeCountdown(Base::Carrier&) {
+  if (LateTime >= 0) LateTime -= 1;
+}
+
+// Arming and the fade-in as the window nears. Handing the note to the touch
+// controller, and missing it, belong to the judgement.
+void NoteController::Play_(Base::Carrier& c) {
+  if (isCatchNote) return;
+  Main::MainCommander* main = Conductor();
+  if (!main || !main->IsRealPlayer) return;
+  const float now = Main::MainCommander::TimeWithOffset();
+  const float judgeTime = note->JudgeTime;
+  if (c.state == Base::State::Active && now >= judgeTime - Good && !IsSetGood) {
+    if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 0.85f);
+    IsSetGood = true;
+  }
+  if (c.state == Base::State::Active && now >= judgeTime - Best && !IsSetBest) {
+    if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 1);
+    IsSetBest = true;
+  }
+  if (now < judgeTime - Bad && !_canPlay) _canPlay = true;
+}
+
+void NoteController::Main_(Base::Carrier&) {
+  Main::MainCommander* main = Conductor();
+  if (!main) return;
+  if (main->IsRealPlayer || (Main::MainCommander::PlayingMode && !isCatchNote)) {
+    Playing();
+  } else if (!EditorUpdateImplementation.empty()) {
+    EditorUpdateImplementation.Invoke(*this);
+  }
+}
+
+void NoteController::Playing() {
+  Main::MainCommander* main = Conductor();
+  const float clock = main ? main->DoTimeClock : 0.0f;
+  const float t = (note->NoteTime() - clock) / note->VisibleNoteLength * Speed * 0.33f;
+  if (IsRealPlay) {
+    if (t > 1)
+      NotActivatedProcess();
+    else if (t <= 1 && _canPlay)
+      ActiveProcess(t);
+    else
+      InactiveProcess();  // unarmed, or a time that is not a number
+    return;
+  }
+  if (t < 0)
+    InactiveProcess();
+  else if (t >= 0 && t <= 1) {
+    if (_canPlay) ActiveProcess(t);
+  } else if (t > 1) {
+    NotActivatedProcess();
+  }
+}
+
+void NoteController::ActiveProcess(float t) {
+  isVisible = true;
+  BondAlive = true;
+  qv::Transform& tr = transform();
+  if (t >= 0)
+    tr.SetPosition(Main::EasingFunction::Curve(EndVec(), StartVec, t, Map::EasingType::OutQuart));
+  else
+    // Past its time the note drifts on outwards, at a tenth of the rate.
+    tr.SetPosition(Main::EasingFunction::Curve(EndVec(), StartVec, t * 0.1f, Map::EasingType::Linear));
+  rotation_();
+  tr.SetLocalScale(Main::EasingFunction::Curve(NoteScale, qv::Vector3(0, 0, 0), t, Map::EasingType::Linear));
+  if (IsRealPlay && InstantiateNextSeting) {
+    nextCarrier_->state = Base::State::Active;
+    Add(this, &NoteController::InstantiateNext, nextCarrier_);
+  }
+}
+
+void NoteController::InstantiateNext(Base::Carrier& c) {
+  if (Track::NoteQueue* queue = NoteQueue()) queue->RealPlay_DynamicProcessManagement(this);
+  InstantiateNextSeting = false;
+  c.state = Base::State::Destroy;
+}
+
+void NoteController::rotation_() {
+  qv::Transform& tr = transform();
+  const qv::Vector3 p = tr.position();
+  const float theta = std::atan2(StartVec.x - p.x, StartVec.y - p.y) * kRadToDeg;
+  tr.SetLocalRotation(qv::Quaternion::Euler(0, 0, -4.0f * theta));
+}
+
+void NoteController::InactiveProcess() {
+  BondAlive = false;
+  if (IsChained() && bondAfter) {
+    BondController* bond = bondAfter;
+    NoteController* tail = bond->bondTail;
+    if (tail) {
+      const float tailTime = tail->note->NoteTime();
+      const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - note->NoteTime()) * Speed * 0.33f;
+      if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
+        isVisible = true;
+        const float a = AngleRadians(tail->noteValue + u * (noteValue - tail->noteValue));
+        const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
+        const qv::Vector3 target = c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
+        qv::Transform& tr = transform();
+        // Half-way each frame: the head slides along the arc after the tail.
+        tr.SetPosition(Main::EasingFunction::Curve(tr.position(), target, 0.5f, Map::EasingType::Linear));
+        rotation_();
+        return;
+      }
+    }
+  }
+  BondAlive = false;
+  NotActivatedProcess();
+}
+
+void NoteController::NotActivatedProcess() {
+  Main::MainCommander* main = Conductor();
+  const bool poolOff = IsRealPlay && InstantiateSeting && LateTime <= 0 && main && main->IsUseMemoryPoolMode;
+  if (isVisible) {
+    transform().SetLocalScale(qv::Vector3(0, 0, 0));
+    if (InstantiateSeting && IsChained()) transform().SetPosition(StartVec);
+  }
+  // Checked while hidden too: a note that was hit hides at once but has to
+  // wait for LateTime to run down before its object may go.
+  if (poolOff) {
+    if (!IsChained()) gameObject().SetActive(false);
+    InstantiateSeting = false;
+  }
+  isVisible = false;
+}
+
+void NoteController::Judged(Base::Carrier& c) {
+  LateTime += 100;
+  Main::MainCommander* main = Conductor();
+  for (Map::InteractiveEvent flag : Util::GetUniqueFlags(note->InteractiveEvents)) {
+    switch (flag) {
+      case Map::InteractiveEvent::PlaySoundEffect: PlaySoundEffect(); break;
+      case Map::InteractiveEvent::PlayJudgement:
+        if (Main::MainCommander::PlayingMode || (main && main->IsRealPlayer)) PlayJudgement();
+        break;
+      case Map::InteractiveEvent::GlobalValueChange: GlobalValueChange(); break;
+      case Map::InteractiveEvent::GlobalTimeOffsetChange: GlobalTimeOffsetChange(); break;
+      case Map::InteractiveEvent::Deactivate: Deactivate(c); break;
+      case Map::InteractiveEvent::Activate: Activate(c); break;
+      default: break;  // score flags are the judgement's
+    }
+  }
+}
+
+void NoteController::PlaySoundEffect() {
+  qv::AudioSource* source = audioSource;
+  if (!source) return;
+  source->SetVolume(source->volume() * HitSoundVolume);
+  if (source->clip()) source->Play();
+}
+
+void NoteController::PlayJudgement() {
+  Main::MainCommander* main = Conductor();
+  Main::ThemeController* themes = main ? static_cast<Main::ThemeController*>(main->themeController) : nullptr;
+  if (!themes || !themes->currentJudgement) return;
+  qv::GameObject* effect = qv::Instantiate(themes->currentJudgement);
+  if (!effect) return;
+  qv::Transform& t = effect->transform();
+  t.SetLocalScale(t.localScale() * HitFxSize);
+  t.SetPosition(EndVec());
+}
+
+void NoteController::GlobalValueChange() {
+  auto it = note->EventValue.find(Map::InteractiveEvent::GlobalValueChange);
+  if (it == note->EventValue.end() || !Main::MainCommander::Global) return;
+  Main::MainCommander::Global->SetGlobalTrackValue(it->second);
+}
+
+void NoteController::GlobalTimeOffsetChange() {
+  auto it = note->EventValue.find(Map::InteractiveEvent::GlobalTimeOffsetChange);
+  if (it == note->EventValue.end() || !Main::MainCommander::Global) return;
+  Main::MainCommander::Global->GlobalOffset = it->second;
+}
+
+void NoteController::SetTargetState(Map::InteractiveEvent event, Base::State state) {
+  auto it = note->EventValue.find(event);
+  if (it == note->EventValue.end()) return;
+  Track::NoteQueue* queue = NoteQueue();
+  if (!queue) return;
+  const int32_t mine = queue->FindMine(this);
+  if (mine < 0) return;
+  const double target = static_cast<double>(mine) + std::trunc(static_cast<double>(it->second));
+  if (target < 0 || target >= static_cast<double>(queue->noteList.size())) return;
+  if (NoteController* other = queue->noteList[static_cast<std::size_t>(target)]) other->carrier->state = state;
+}
+
+void NoteController::Deactivate(Base::Carrier&) { SetTargetState(Map::InteractiveEvent::Deactivate, Base::State::Ended); }
+
+void NoteController::Activate(Base::Carrier&) { SetTargetState(Map::InteractiveEvent::Activate, Base::State::Active); }
+
+void NoteController::OnMouseDrag() {
+  Main::MainCommander* main = Conductor();
+  if (main && !main->IsRealPlayer) MouseDragImplementation.Invoke(*this);
+}
+
+void NoteController::OnMouseOver() {
+  Main::MainCommander* main = Conductor();
+  if (main && !main->IsRealPlayer) MouseOverImplementation.Invoke(*this);
+}
+
+}  // namespace Note

@@ -1,0 +1,31 @@
+#include "game/playback/NoteSpriteController.h"
+
+#include "engine/core/GameObject.h"
+#include "game/playback/BondController.h"
+#include "game/playback/NoteController.h"
+
+namespace Note {
+
+void NoteSpriteController::Start() { Controller(); }
+
+NoteController* NoteSpriteController::Controller() {
+  // The multiple form can be asked for before this component's first frame
+  // (the conductor marks notes right after building them), so look it up then.
+  if (!controller) {
+    controller = GetComponent<NoteController>();
+    if (!controller) controller = GetComponentInParent<NoteController>();
+  }
+  return controller;
+}
+
+void NoteSpriteController::SetMultiple() {
+  UpdateSprite();
+  if (NoteController* note = Controller(); note && note->bondAfter) note->bondAfter->SetMultiple();
+}
+
+void NoteSpriteController::SetSingle() {
+  UpdateSprite(LastSprite_);
+  if (NoteController* note = Controller(); note && note->bondAfter) note->bondAfter->SetSingle();
+}
+
+}  // namespace Note

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "game/playback/SpriteController.h"
+
+namespace Note {
+
+class NoteController;
+
+// A note's picture: besides the plain swaps it shows the note, and the bond
+// that follows it, in the multiple form when other notes share its time.
+class NoteSpriteController : public UIController::SpriteController {
+ public:
+  qv::Ref<NoteController> controller;
+
+  void Start() override;
+
+  void SetMultiple();
+  void SetSingle();
+
+ private:
+  NoteController* Controller();
+};
+
+}  // namespace Note

@@ -1,0 +1,81 @@
+#include "game/playback/QvoController.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/File.h"
+#include "game/playback/MainCommander.h"
+#include "game/playback/TrackController.h"
+
+namespace Data {
+
+void QvoController::Start() {
+  if (!mapLoadSO || mapLoadSO->filePath.empty()) {
+    OnError();
+    return;
+  }
+  LoadQvo(*mapLoadSO);
+  PostLoading();
+}
+
+void QvoController::OnDisable() {
+  if (!mapLoadSO) return;
+  mapLoadSO->filePath.clear();
+  mapLoadSO->map.reset();
+}
+
+void QvoController::LoadQvo(MapLoadSO& loadSO) {
+  if (!loadSO.map || loadSO.filePath.empty()) {
+    OnError();
+    return;
+  }
+  Main::MainCommander* main = Main::MainCommander::Main;
+  if (!main) {
+    qv::Debug::LogError("QvoController: no conductor in the scene to load " + loadSO.filePath + " into");
+    OnError();
+    return;
+  }
+  main->Initialize(loadSO.map);
+  // Tracks are built on the chart the conductor now holds: runtime notes
+  // point into its records.
+  std::shared_ptr<::Map::QvTqv> chart = Main::MainCommander::Map;
+  std::stable_sort(chart->TimingPoints.begin(), chart->TimingPoints.end(),
+                   [](const ::Map::TimingPoint_QV& a, const ::Map::TimingPoint_QV& b) { return a.Time < b.Time; });
+  for (::Map::TrackController_QV& record : chart->TrackQv) main->InitializeTrack(record);
+  // A picker may hand over "source,target": the chart is saved to the last one.
+  const std::string& path = loadSO.filePath;
+  const std::size_t comma = path.rfind(',');
+  Main::MainCommander::QvoPath = comma == std::string::npos ? path : path.substr(comma + 1);
+}
+
+void QvoController::OnError() {
+  qv::SceneManager::LoadSceneAsync("SelectionScene");
+  qv::Destroy(&gameObject());
+}
+
+qv::IoResult QvoController::SaveQvo() {
+  std::shared_ptr<::Map::QvTqv> chart = Main::MainCommander::Map;
+  if (!chart) return qv::IoResult::Failure("no chart is loaded");
+  std::vector<Track::TrackController*> tracks;
+  for (qv::GameObject* object : qv::GameObject::FindGameObjectsWithTag("Track"))
+    if (Track::TrackController* track = object->GetComponent<Track::TrackController>()) tracks.push_back(track);
+
+  std::vector<::Map::TrackController_QV> records;
+  records.reserve(tracks.size());
+  for (Track::TrackController* track : tracks) records.push_back(track->MakeTrackQV());
+  chart->TrackQv = std::move(records);
+  // The runtime notes pointed into the records just replaced; they follow
+  // their groups into the new list so editing can go on after a save.
+  for (std::size_t i = 0; i < tracks.size(); ++i) tracks[i]->BindRecords(chart->TrackQv[i]);
+
+  const qv::IoResult written = qv::File::WriteAllText(Main::MainCommander::QvoPath, chart->Save());
+  if (!written) qv::Debug::LogError("QvoController: could not save the chart to " + Main::MainCommander::QvoPath +
+                                    ": " + written.error);
+  return written;
+}
+
+}  // namespace Data

@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/chart/EasingFunction.h"
+#include "game/playback/ThemeController.h"
+#include "tests/game/playback/NotesFixture.h"
+
+using Main::MainCommander;
+using Note::NoteController;
+using playback_test::NotesFixture;
+
+namespace {
+
+constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+
+void ExpectNearImpl(const qv::Vector3& a, const qv::Vector3& b, float tol = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+#define ExpectNear(...) do { SCOPED_TRACE(""); ExpectNearImpl(__VA_ARGS__); } while (0)
+
+class NotePlaybackTest : public NotesFixture {};
+
+TEST_F(NotePlaybackTest, TracksAreBuiltOnTheFirstFrameWithAChartAndNotBefore) {
+  MainCommander* c = MakeConductor(true);
+  Frames(3);
+  EXPECT_TRUE(MainCommander::tracks.empty());
+  MainCommander::Map = LoadChart("three_tracks.json");
+  Frames(1);
+  ASSERT_EQ(MainCommander::tracks.size(), 3u);
+  Track::NoteQueue* q0 = MainCommander::FindTrack(0)->noteQueue;
+  ASSERT_NE(q0, nullptr);
+  // The group with VisibleNoteLength 0 is not placed, counted or timed.
+  EXPECT_EQ(q0->noteList.size(), 2u);
+  EXPECT_EQ(q0->Testindex, 2);
+  EXPECT_EQ(c->NoteSum, 6);
+  EXPECT_EQ(Track::NoteQueue::TimeD, (std::map<float, int32_t>{{20.0f, 2}, {25.0f, 2}, {26.0f, 1}, {50.0f, 1}}));
+  EXPECT_EQ(q0->noteList[0]->gameObject().name(), "0");
+  EXPECT_EQ(q0->noteList[1]->gameObject().name(), "1");
+  // The note reads the chart's own record.
+  EXPECT_EQ(q0->noteList[1]->note, &MainCommander::Map->TrackQv[0].NoteList[1].MasterNote);
+  EXPECT_EQ(q0->noteList[0]->parentTrack.get(), nullptr) << "a note finds its track when it starts";
+  Frames(1);
+  EXPECT_EQ(q0->noteList[0]->parentTrack.get(), MainCommander::FindTrack(0));
+  // The track's leading child went once the queue was filled.
+  EXPECT_EQ(q0->transform().childCount(), 2);
+  EXPECT_EQ(MainCommander::FindTrack(1)->gameObject().name(), "1_Track");
+}
+
+TEST_F(NotePlaybackTest, NotesSharingATimeShowTheirMultipleFormAcrossTracksAndKinds) {
+  Play("three_tracks.json");
+  struct Case {
+    int key;
+    std::size_t index;
+    const char* shown;
+  };
+  for (const Case& k : std::vector<Case>{{0, 0, "TapMultiple"},
+                                         {1, 0, "TapMultiple"},
+                                         {1, 1, "TapMultiple"},
+                                         {1, 2, "HoldMultiple"},
+                                         {0, 1, "Hold"},
+                                         {2, 0, "Flick"}}) {
+    NoteController* n = NoteOf(k.key, k.index);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(ShownOn(n), Picture(k.shown)) << "track " << k.key << " note " << k.index;
+  }
+}
+
+TEST(NoteGeometry, AngleOfAPositionValue) {
+  struct Case {
+    float value, degrees;
+  };
+  for (const Case& k : std::vector<Case>{{50, 22.5f}, {100, -45}, {250, 22.5f}, {-150, -67.5f}, {0, 0}, {-100, -45}}) {
+    EXPECT_NEAR(NoteController::AngleRadians(k.value), k.degrees * kDeg, 1e-6f) << k.value;
+  }
+  EXPECT_NEAR(NoteController::AngleRadians(50), 0.3926991f, 1e-7f);
+}
+
+TEST(NoteGeometry, LandingPointsOnTheCircle) {
+  qv::GameObject* centre = qv::GameObject::Create("centre");
+  NoteController::startTransform = &centre->transform();
+  NoteController::radius = 5;
+  NoteController* n = qv::GameObject::Create("n")->AddComponent<NoteController>();
+  struct Case {
+    float value;
+    qv::Vector3 at;
+  };
+  for (const Case& k : std::vector<Case>{{0, {0, -5, 0}},
+                                         {50, {1.9134f, -4.6194f, 0}},
+                                         {-100, {-3.5355f, -3.5355f, 0}},
+                                         {100, {-3.5355f, -3.5355f, 0}}}) {
+    n->noteValue = k.value;
+    ExpectNear(n->EndVec(), k.at);
+  }
+  centre->transform().SetPosition(qv::Vector3(1, 2, 3));
+  n->noteValue = 0;
+  ExpectNear(n->EndVec(), qv::Vector3(1, -3, 3));
+}
+
+TEST_F(NotePlaybackTest, FlightFromTheStartPointOntoTheCircle) {
+  Play("three_tracks.json");
+  NoteController* n = NoteOf(1, 0);  // Tap at 20 s, value 50
+  ASSERT_NE(n, nullptr);
+  Frames(1);  // started: its value is known
+  const qv::Vector3 end = n->EndVec();
+  const qv::Vector3 start = NoteController::StartVec;
+
+  // Just over 12.12 s ahead it waits hidden; at 12.12 s it comes into view.
+  SetChartTime(7.86f);
+  Frames(1);
+  EXPECT_FALSE(n->isVisible);
+  ExpectNear(n->transform().localScale(), qv::Vector3(0, 0, 0), 1e-6f);
+  EXPECT_TRUE(n->_canPlay) << "seen before its window, so armed";
+  SetChartTime(20.0f - 12.12f);
+  Frames(1);
+  EXPECT_TRUE(n->isVisible);
+  ExpectNear(n->transform().position(), start, 2e-3f);
+
+  // Half-way: OutQuart puts it 0.9375 of the way back from the circle.
+  SetChartTime(20.0f - 0.5f / 0.33f * 4.0f);
+  Frames(1);
+  ExpectNear(n->transform().position(), end + (start - end) * 0.9375f, 2e-3f);
+  ExpectNear(n->transform().localScale(), NoteController::NoteScale * 0.5f, 1e-3f);
+  const qv::Vector3 p = n->transform().position();
+  const float theta = std::atan2(start.x - p.x, start.y - p.y) / kDeg;
+  EXPECT_NEAR(n->transform().localRotation().eulerAngles().z, std::fmod(-4 * theta + 720.0f, 360.0f), 1e-2f);
+
+  // On its time it is on the circle at full size.
+  SetChartTime(20.0f);
+  Frames(1);
+  ExpectNear(n->transform().position(), end, 1e-3f);
+  ExpectNear(n->transform().localScale(), NoteController::NoteScale, 1e-4f);
+
+  // Late but still armed: it drifts outwards at a tenth of the rate and keeps growing.
+  SetChartTime(20.1f);
+  Frames(1);
+  const float t = (20.0f - 20.1f) / 4.0f * 0.33f;
+  ExpectNear(n->transform().position(), end + (start - end) * (t * 0.1f), 1e-3f);
+  EXPECT_GT(n->transform().localScale().x, NoteController::NoteScale.x);
+  EXPECT_GT((n->transform().position() - start).magnitude(), (end - start).magnitude());
+}
+
+TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
+  NoteController::Speed = 2;
+  Play("three_tracks.json");
+  NoteController* n = NoteOf(1, 0);
+  SetChartTime(20.0f - 6.07f);
+  Frames(1);
+  EXPECT_FALSE(n->isVisible);
+  SetChartTime(20.0f - 6.05f);
+  Frames(1);
+  EXPECT_TRUE(n->isVisible);
+}
+
+TEST_F(NotePlaybackTest, HoldChainsLinkEachBodyToTheNearestEarlierNoteAndInsertLateOnes) {
+  Play("bonds.json");
+  Track::NoteQueue* q = MainCommander::FindTrack(0)->noteQueue;
+  ASSERT_EQ(q->noteList.size(), 6u);
+  NoteController* a = q->noteList[0];  // 1 s
+  NoteController* b = q->noteList[1];  // 2 s body
+  NoteController* c = q->noteList[2];  // 3 s body
+  NoteController* x = q->noteList[3];  // 1.5 s body, added last
+  NoteController* d1 = q->noteList[4];  // Drag 2.5 s
+  NoteController* d2 = q->noteList[5];  // Drag 4 s body
+
+  // A -> X -> B -> C, each bond known from both ends.
+  ASSERT_TRUE(a->bondAfter && x->bondAfter && b->bondAfter);
+  EXPECT_FALSE(a->bondBefore);
+  EXPECT_EQ(a->bondAfter->bondHead.get(), a);
+  EXPECT_EQ(a->bondAfter->bondTail.get(), x);
+  EXPECT_EQ(x->bondBefore.get(), a->bondAfter.get());
+  EXPECT_EQ(x->bondAfter->bondHead.get(), x);
+  EXPECT_EQ(x->bondAfter->bondTail.get(), b);
+  EXPECT_EQ(b->bondBefore.get(), x->bondAfter.get());
+  EXPECT_EQ(b->bondAfter->bondTail.get(), c);
+  EXPECT_EQ(c->bondBefore.get(), b->bondAfter.get());
+  EXPECT_FALSE(c->bondAfter);
+
+  // Each Hold twice, in time order once the Drag notes sorted the list again.
+  std::vector<NoteController*> holds;
+  for (const auto& r : q->HoldList) holds.push_back(r);
+  EXPECT_EQ(holds, (std::vector<NoteController*>{a, a, x, x, b, b, c, c}));
+  std::vector<NoteController*> drags;
+  for (const auto& r : q->DragList) drags.push_back(r);
+  EXPECT_EQ(drags, (std::vector<NoteController*>{d1, d1, d2, d2}));
+  ASSERT_TRUE(d1->bondAfter);
+  EXPECT_EQ(d1->bondAfter->bondTail.get(), d2);
+
+  // A body with nothing earlier of its kind on its track stays single.
+  Track::NoteQueue* lonely = MainCommander::FindTrack(1)->noteQueue;
+  NoteController* h = lonely->noteList[0];
+  EXPECT_FALSE(h->bondBefore);
+  EXPECT_FALSE(h->bondAfter);
+  EXPECT_EQ(lonely->HoldList.size(), 2u);
+}
+
+TEST_F(NotePlaybackTest, BreakingABondJoinsTheNeighboursOrLeavesAHead) {
+  Play("bonds.json");
+  Track::NoteQueue* q = MainCommander::FindTrack(0)->noteQueue;
+  NoteController* a = q->noteList[0];
+  NoteController* b = q->noteList[1];
+  NoteController* c = q->noteList[2];
+  NoteController* x = q->noteList[3];
+  qv::Ref<Note::BondController> ax = a->bondAfter;
+  qv::Ref<Note::BondController> xb = x->bondAfter;
+
+  q->BreakBond(x, true);
+  Frames(1);
+  EXPECT_FALSE(xb) << "the bond after the taken note goes";
+  ASSERT_TRUE(ax);
+  EXPECT_EQ(ax->bondTail.get(), b) << "its neighbours are joined";
+  EXPECT_EQ(b->bondBefore.get(), ax.get());
+  EXPECT_EQ(std::count(q->HoldList.begin(), q->HoldList.end(), x), 1);
+
+  // Without a bond before it, the note after becomes a head.
+  qv::Ref<Note::BondController> bc = b->bondAfter;
+  q->BreakBond(a, true);
+  Frames(1);
+  EXPECT_FALSE(ax);
+  EXPECT_FALSE(b->note->IsHoldBody);
+  EXPECT_TRUE(bc);
+  (void)c;
+}
+
+TEST_F(NotePlaybackTest, MultipleAndSingleFormsReachTheFollowingBond) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);
+  Note::BondController* bond = a->bondAfter;
+  ASSERT_TRUE(bond);
+  EXPECT_EQ(ShownOn(a), Picture("Hold"));
+  a->noteSpriteController->SetMultiple();
+  EXPECT_EQ(ShownOn(a), Picture("HoldMultiple"));
+  EXPECT_EQ(ShownOn(bond), Picture("HoldBodyMultiple"));
+  a->noteSpriteController->SetSingle();
+  EXPECT_EQ(ShownOn(a), Picture("Hold"));
+  EXPECT_EQ(ShownOn(bond), Picture("HoldBody"));
+}
+
+TEST_F(NotePlaybackTest, BondBarsSpanTheirNotesAndGoWithThem) {
+  qv::GameObject* h = qv::GameObject::Create("head");
+  qv::GameObject* t = qv::GameObject::Create("tail");
+  NoteController* head = h->AddComponent<NoteController>();
+  NoteController* tail = t->AddComponent<NoteController>();
+  qv::GameObject* bar = qv::GameObject::Create("bar");
+  auto* bond = bar->AddComponent<Note::BondController>();
+  bond->bondHead = head;
+  bond->bondTail = tail;
+  tail->BondAlive = true;
+
+  t->transform().SetPosition(qv::Vector3(0.9f, 0, 0));
+  Frames(1);
+  ExpectNear(bar->transform().localScale(), qv::Vector3(0, 0, 0), 0);
+
+  const float d = 14.5f / 0.95f;
+  const qv::Vector3 along = qv::Vector3(3, 4, 0).normalized() * d;
+  h->transform().SetPosition(qv::Vector3(1, 1, 0));
+  t->transform().SetPosition(qv::Vector3(1, 1, 0) + along);
+  Frames(1);
+  ExpectNear(bar->transform().localScale(), qv::Vector3(0.15f, 1, 1), 1e-4f);
+  ExpectNear(bar->transform().position(), qv::Vector3(1, 1, 0) + along * 0.5f, 1e-4f);
+  // The bar's length runs from one note to the other.
+  EXPECT_NEAR(std::fabs(qv::Vector3::Dot(bar->transform().up(), along.normalized())), 1.0f, 1e-4f);
+
+  tail->BondAlive = false;
+  Frames(1);
+  ExpectNear(bar->transform().localScale(), qv::Vector3(0, 0, 0), 0);
+
+  qv::Destroy(h);
+  Frames(2);
+  EXPECT_FALSE(qv::Ref<Note::BondController>(bond));
+}
+
+TEST_F(NotePlaybackTest, MemoryPoolSwitchesNotesOnOneAfterAnother) {
+  Play("five_taps.json", true);
+  Track::NoteQueue* q = MainCommander::FindTrack(0)->noteQueue;
+  std::vector<NoteController*> n;
+  for (const auto& r : q->noteList) n.push_back(r);
+  ASSERT_EQ(n.size(), 5u);
+  auto active = [&] {
+    std::vector<bool> on;
+    for (NoteController* x : n) on.push_back(x->gameObject().activeSelf());
+    return on;
+  };
+  SetChartTime(1);
+  Frames(2);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false, false})) << "waiting notes switch off";
+  EXPECT_FALSE(n[0]->InstantiateSeting);
+
+  SetChartTime(20.0f - 12.0f);  // note 0 flies
+  Frames(1);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_TRUE(n[0]->InstantiateSeting);
+  EXPECT_FALSE(n[0]->InstantiateNextSeting);
+
+  SetChartTime(21.0f - 12.0f);  // note 1 flies and brings note 2
+  Frames(1);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false, false}));
+  Frames(3);
+  EXPECT_TRUE(n[2]->gameObject().activeSelf()) << "switched on ahead, it waits switched on";
+}
+
+TEST_F(NotePlaybackTest, AHitTapHidesAtOnceAndSwitchesOffAHundredFixedStepsLater) {
+  MainCommander* c = Play("five_taps.json", true);
+  NoteController* n = NoteOf(0, 0);
+  SetChartTime(19.0f);
+  Frames(2);
+  // Inside its window, where nothing arms it again.
+  SetChartTime(19.9f);
+  Frames(1);
+  ASSERT_TRUE(n->isVisible);
+  ASSERT_TRUE(n->_canPlay);
+  ASSERT_EQ(n->LateTime, -1) << "at rest";
+
+  // What a judgement does to the note: disarm, hit events, leave the queue.
+  n->_canPlay = false;
+  n->Judged(*n->carrier);
+  n->NoteQueue()->RealPlay_DynamicProcessManagement_End(n);
+  EXPECT_EQ(n->LateTime, 99);
+  EXPECT_EQ(c->isNoteQueueEnd, (std::vector<bool>{false}));
+  Frames(1);
+  EXPECT_FALSE(n->isVisible);
+  ExpectNear(n->transform().localScale(), qv::Vector3(0, 0, 0), 0);
+
+  int frames = 0;
+  while (n->LateTime > 0 && frames < 1000) {
+    EXPECT_TRUE(n->gameObject().activeSelf()) << "LateTime " << n->LateTime;
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames * (1.0 / 60.0), 100 * 0.02, 0.05) << "a hundred fixed steps";
+  if (n->gameObject().activeSelf()) Frames(1);
+  EXPECT_FALSE(n->gameObject().activeSelf());
+}
+
+TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
+  clips->audioClips.push_back(Song(1, 48000));
+  auto* themes = qv::GameObject::Create("Themes")->AddComponent<Main::ThemeController>();
+  MainCommander* c = MakeConductor(true);
+  c->themeController = themes;
+  themes->currentJudgement = themes->JudgementThemes[Map::ThemeType::Dark];
+  ASSERT_TRUE(themes->currentJudgement);
+  MainCommander::Map = LoadChart("three_tracks.json");
+  MainCommander::Map->TrackQv[2].NoteList[0].MasterNote.InteractiveEvents = Map::InteractiveEvent::None;
+  Frames(2);
+
+  auto effects = [] {
+    int count = 0;
+    for (qv::GameObject* o : {qv::GameObject::Find("HitEffect_Dark")}) count += o ? 1 : 0;
+    return count;
+  };
+  NoteController* hit = NoteOf(0, 0);   // events 14: score, sound, effect
+  NoteController* quiet = NoteOf(2, 0);  // events 0
+  quiet->Judged(*quiet->carrier);
+  EXPECT_FALSE(quiet->audioSource->isPlaying());
+  EXPECT_EQ(effects(), 0);
+
+  NoteController::HitSoundVolume = 0.5f;
+  hit->Judged(*hit->carrier);
+  EXPECT_TRUE(hit->audioSource->isPlaying());
+  EXPECT_FLOAT_EQ(hit->audioSource->volume(), 0.5f);
+  qv::GameObject* fx = qv::GameObject::Find("HitEffect_Dark");
+  ASSERT_NE(fx, nullptr);
+  ExpectNear(fx->transform().position(), hit->EndVec());
+  EXPECT_EQ(qv::GameObject::FindGameObjectsWithTag("Untagged").size() > 0, true);
+}
+
+TEST_F(NotePlaybackTest, GlobalValueChangeMovesEveryEnabledNoteAtOnce) {
+  MainCommander* c = MakeConductor(true);
+  (void)c;
+  // The full reader keeps event values; the play reader drops them.
+  MainCommander::Map = LoadChart("editor_chart.json", false);
+  SetChartTime(-10.4f);
+  Frames(2);
+  NoteController* trigger = NoteOf(0, 1);  // Tap at 1 s: GlobalValueChange 30
+  NoteController* flying = NoteOf(2, 1);   // Slick at 1.5 s on the track at 40
+  NoteController* off = NoteOf(0, 2);      // Drag at 2 s, value -20
+  ASSERT_TRUE(trigger && flying && off);
+  ASSERT_TRUE(flying->isVisible);
+  off->gameObject().SetActive(false);
+  const float before = flying->noteValue;
+  const float angleBefore = flying->NoteValueRadians();
+
+  trigger->Judged(*trigger->carrier);
+  EXPECT_FLOAT_EQ(MainCommander::Global->GlobalTrackValue(), 30.0f);
+  EXPECT_FLOAT_EQ(flying->noteValue, before + 30.0f);
+  EXPECT_FLOAT_EQ(trigger->noteValue, 30.0f);
+  EXPECT_NEAR(flying->NoteValueRadians() - angleBefore, 13.5f * kDeg, 1e-5f);
+  EXPECT_FLOAT_EQ(off->noteValue, -20.0f) << "a switched-off note is not listening";
+
+  // The flying note heads for its new landing point from the next frame.
+  Frames(1);
+  const qv::Vector3 end = flying->EndVec();
+  const float t = (1.5f - c->DoTimeClock) / 4.0f * 0.33f;
+  ExpectNear(flying->transform().position(),
+             Main::EasingFunction::Curve(end, NoteController::StartVec, t, Map::EasingType::OutQuart), 1e-3f);
+}
+
+TEST_F(NotePlaybackTest, DeactivateAndActivatePauseAndResumeALaterNotesTiming) {
+  MakeConductor(true);
+  MainCommander::Map = LoadChart("editor_chart.json", false);
+  Frames(2);
+  NoteController* select = NoteOf(2, 0);  // Deactivate the note 1 place further on
+  NoteController* slick = NoteOf(2, 1);
+  select->Judged(*select->carrier);
+  EXPECT_EQ(slick->carrier->state, Base::State::Ended);
+  slick->note->EventValue[Map::InteractiveEvent::Activate] = -1;
+  slick->note->InteractiveEvents = Map::InteractiveEvent::Activate;
+  select->carrier->state = Base::State::Ended;
+  slick->Judged(*slick->carrier);
+  EXPECT_EQ(select->carrier->state, Base::State::Active);
+  // A target past either end of the list changes nothing.
+  slick->note->EventValue[Map::InteractiveEvent::Activate] = 5;
+  select->carrier->state = Base::State::Ended;
+  slick->Judged(*slick->carrier);
+  EXPECT_EQ(select->carrier->state, Base::State::Ended);
+}
+
+TEST_F(NotePlaybackTest, JudgingTheLastNoteOfAQueueReportsItsTrackAsRunOut) {
+  MainCommander* c = Play("three_tracks.json");
+  Frames(1);
+  NoteController* only = NoteOf(2, 0);
+  ASSERT_NE(only->NoteQueue(), nullptr);
+  only->NoteQueue()->RealPlay_DynamicProcessManagement_End(only);
+  EXPECT_TRUE(MainCommander::FindTrack(2)->noteQueue->noteList.empty());
+  EXPECT_EQ(c->isNoteQueueEnd, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(NotePlaybackTest, SavedTrackRecordsKeepTheirNotesButNotTheirFollowers) {
+  MakeConductor(false);
+  auto map = LoadChart("editor_chart.json", false);
+  MainCommander::Map = map;
+  Track::TrackController* track = MainCommander::Main->InitializeTrack(map->TrackQv[0]);
+  ASSERT_NE(track, nullptr);
+  Map::TrackController_QV saved = track->MakeTrackQV();
+  EXPECT_EQ(saved.TrackKeyNum, 0);
+  ASSERT_EQ(saved.NoteList.size(), 3u);
+  std::vector<float> times;
+  for (const auto& g : saved.NoteList) {
+    times.push_back(g.MasterNote.JudgeTime);
+    EXPECT_TRUE(g.UnrealNotes.empty());
+  }
+  EXPECT_EQ(times, (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(saved.NoteList[0].MasterNote, map->TrackQv[0].NoteList[1].MasterNote);
+}
+
+}  // namespace
