@@ -7,14 +7,20 @@
 #include <new>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -100,7 +106,44 @@ int main() {
               kFrames);
   std::printf("bench_render: whole frame %.2f ms (%llu draw calls), %lld heap allocations in %d frames\n", ms,
               static_cast<unsigned long long>(Renderer::lastFrameDrawCalls()), frameAllocations, kFrames);
+  // Whole frames with the interface live: a pointer sweeping over buttons and
+  // an animator pulsing one of them.
+  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  auto pulse = std::make_shared<AnimationClip>("Pulse");
+  pulse->SetWrapMode(WrapMode::Loop);
+  pulse->SetCurve("", "localScale.x", AnimationCurve::Linear(0, 1, 1, 1.2f));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Pulse", pulse);
+  for (int i = 0; i < 8; ++i) {
+    GameObject* go = GameObject::Create<RectTransform>("Button", &canvasGo->transform());
+    auto& rt = static_cast<RectTransform&>(go->transform());
+    rt.SetAnchors(Vector2(0, 1), Vector2(0, 1));
+    rt.SetPivot(Vector2(0, 1));
+    rt.SetSizeDelta(Vector2(150, 60));
+    rt.SetAnchoredPosition(Vector2(static_cast<float>(i) * 160, -10));
+    go->AddComponent<Image>();
+    go->AddComponent<Button>();
+    if (i == 0) go->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+  }
+  auto frame = [](int f) {
+    Input::BeginFrame();
+    Input::FeedMousePosition(static_cast<float>(f * 37 % kW), static_cast<float>(kH - 40));
+    Input::FeedMouseButton(0, f % 20 == 10);
+    Input::EndFrame();
+    Engine::Step(1.0 / 60.0);
+  };
+  for (int f = 0; f < 30; ++f) frame(f);
+  const long long loopBefore = allocations.load();
+  for (int f = 30; f < 30 + kFrames; ++f) frame(f);
+  const long long loopAllocations = allocations.load() - loopBefore;
+  std::printf("bench_render: %d whole frames with pointer events and an animator: %lld heap allocations\n", kFrames,
+              loopAllocations);
+
   bool ok = true;
+  if (loopAllocations != 0) {
+    std::printf("bench_render: FAIL a steady interface frame allocates\n");
+    ok = false;
+  }
   if (worldDrawCalls > kMaxDrawCalls || worldDrawCalls == 0) {
     std::printf("bench_render: FAIL sprite draw calls\n");
     ok = false;
