@@ -16,8 +16,8 @@ struct LogState {
 };
 
 LogState& S() {
-  static LogState s;
-  return s;
+  static LogState* s = new LogState();  // other statics log while the process winds down
+  return *s;
 }
 
 const char* Prefix(LogType t) {

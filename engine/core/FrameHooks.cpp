@@ -25,8 +25,8 @@ struct HookState {
 };
 
 HookState& S() {
-  static HookState s;
-  return s;
+  static HookState* s = new HookState();  // hooks may be removed from static destructors
+  return *s;
 }
 }  // namespace
 

@@ -41,8 +41,9 @@ struct SchedulerState {
 };
 
 SchedulerState& S() {
-  static SchedulerState s;
-  return s;
+  // Never destroyed, so behaviours still running routines at exit can stop them safely.
+  static SchedulerState* s = new SchedulerState();
+  return *s;
 }
 
 Record* Get(uint32_t index, uint32_t generation) {

@@ -25,8 +25,8 @@ struct TweenState {
 };
 
 TweenState& S() {
-  static TweenState s;
-  return s;
+  static TweenState* s = new TweenState();  // never destroyed, like the objects tweens point into
+  return *s;
 }
 
 Slot* Live(uint32_t index, uint32_t generation) {

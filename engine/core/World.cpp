@@ -137,8 +137,9 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: behaviours alive at exit must not outlive the lists they are in.
+  static State* s = new State();
+  return *s;
 }
 
 World::Handle HandleOf(const Object* o) { return {o->slot(), o->generation()}; }
