@@ -12,7 +12,7 @@
 namespace qv {
 namespace {
 
-using Key = std::tuple<unsigned long long, int, int, int, std::string>;
+using Key = std::tuple<unsigned long long, int, int, int, int, std::string>;
 
 std::map<Key, std::weak_ptr<const RenderedText>>& Entries() {
   static std::map<Key, std::weak_ptr<const RenderedText>> entries;
@@ -27,12 +27,15 @@ int CountGlyphs(const std::string& text) {
 }
 
 std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& text, int pixelSize,
-                                              int wrapWidth, TextLineAlign align) {
+                                              int wrapWidth, TextLineAlign align, FontStyle style) {
   auto out = std::make_shared<RenderedText>();
   if (text.empty()) return out;
   TTF_Font* face = font.AtSize(pixelSize);
   if (!face) return out;
   TTF_SetFontWrappedAlign(face, static_cast<int>(align));
+  // Faces are shared between styles, so the style is set for each string.
+  static const int kStyles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
+  if (TTF_GetFontStyle(face) != kStyles[static_cast<int>(style)]) TTF_SetFontStyle(face, kStyles[static_cast<int>(style)]);
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
   for (int i = 0, n = CountGlyphs(text); i < n; ++i) GraphicsDevice::CountGlyphRasterisation();
@@ -58,9 +61,9 @@ std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& tex
 }  // namespace
 
 std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string& text, int pixelSize,
-                                                   int wrapWidth, TextLineAlign align) {
+                                                   int wrapWidth, TextLineAlign align, FontStyle style) {
   auto& entries = Entries();
-  Key key{font.id(), pixelSize, wrapWidth, static_cast<int>(align), text};
+  Key key{font.id(), pixelSize, wrapWidth, static_cast<int>(align), static_cast<int>(style), text};
   auto it = entries.find(key);
   if (it != entries.end()) {
     if (auto hit = it->second.lock()) return hit;
@@ -68,7 +71,7 @@ std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string
   // Drop entries nobody holds any more before adding one, so the map tracks
   // what is on screen rather than every string ever shown.
   for (auto e = entries.begin(); e != entries.end();) e = e->second.expired() ? entries.erase(e) : std::next(e);
-  auto made = Rasterise(font, text, pixelSize, wrapWidth, align);
+  auto made = Rasterise(font, text, pixelSize, wrapWidth, align, style);
   entries[std::move(key)] = made;
   return made;
 }

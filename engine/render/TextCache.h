@@ -12,6 +12,7 @@ namespace qv {
 class Font;
 
 enum class TextLineAlign { Left = 0, Center = 1, Right = 2 };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 // A string rasterised once into a white texture (tinted at draw time).
 struct RenderedText {
@@ -27,7 +28,8 @@ class TextCache {
  public:
   // `wrapWidth` in pixels, 0 = break only at newlines.
   static std::shared_ptr<const RenderedText> Get(Font& font, const std::string& text, int pixelSize,
-                                                 int wrapWidth, TextLineAlign align);
+                                                 int wrapWidth, TextLineAlign align,
+                                                 FontStyle style = FontStyle::Normal);
   static size_t size();
   static void Clear();
 };

@@ -56,6 +56,14 @@ Rect Image::Drawn(float* u0, float* v0, float* u1, float* v1) const {
   return r;
 }
 
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!rt || !sprite_) return;
+  const float scale = 100.0f / sprite_->pixelsPerUnit();
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite_->rect().width * scale);
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite_->rect().height * scale);
+}
+
 Rect Image::DrawnScreenRect() const {
   float u0, v0, u1, v1;
   return Drawn(&u0, &v0, &u1, &v1);

@@ -36,6 +36,10 @@ class Image : public Graphic {
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool value) { preserveAspect_ = value; }
 
+  // Sizes the rect to the sprite's pixels (a sprite at 100 pixels per unit
+  // shows one canvas unit per pixel).
+  void SetNativeSize();
+
   // The part of the screen the image covers now (for a radial fill, the
   // whole rect it sweeps over).
   Rect DrawnScreenRect() const;

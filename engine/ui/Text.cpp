@@ -36,8 +36,9 @@ void Text::Draw(SpriteBatch& batch, float alpha) {
                        : 0;
 
   if (!rendered_ || renderedFont_ != font->id() || renderedSize_ != pixelSize || renderedWrap_ != wrap ||
-      renderedAlign_ != alignment_ || renderedText_ != text_) {
-    rendered_ = TextCache::Get(*font, text_, pixelSize, wrap, static_cast<TextLineAlign>(col));
+      renderedAlign_ != alignment_ || renderedStyle_ != style_ || renderedText_ != text_) {
+    rendered_ = TextCache::Get(*font, text_, pixelSize, wrap, static_cast<TextLineAlign>(col), style_);
+    renderedStyle_ = style_;
     renderedText_ = text_;
     renderedFont_ = font->id();
     renderedSize_ = pixelSize;

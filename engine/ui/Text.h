@@ -27,6 +27,8 @@ class Text : public Graphic {
   // Null means the system font (which covers Chinese).
   const std::shared_ptr<Font>& font() const { return font_; }
   void SetFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
+  FontStyle fontStyle() const { return style_; }
+  void SetFontStyle(FontStyle style) { style_ = style; }
   HorizontalWrapMode horizontalOverflow() const { return wrap_; }
   void SetHorizontalOverflow(HorizontalWrapMode mode) { wrap_ = mode; }
 
@@ -46,12 +48,14 @@ class Text : public Graphic {
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   std::shared_ptr<Font> font_;
   HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
+  FontStyle style_ = FontStyle::Normal;
 
   std::shared_ptr<const RenderedText> rendered_;
   std::string renderedText_;
   unsigned long long renderedFont_ = 0;
   int renderedSize_ = 0, renderedWrap_ = 0;
   TextAnchor renderedAlign_ = TextAnchor::UpperLeft;
+  FontStyle renderedStyle_ = FontStyle::Normal;
   Rect drawn_;
 };
 

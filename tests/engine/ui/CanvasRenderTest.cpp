@@ -187,6 +187,27 @@ TEST(CanvasRender, TextDrawsGlyphsForLatinAndChinese) {
   }
 }
 
+TEST(CanvasRender, BoldTextIsHeavierThanNormal) {
+  OffscreenContext ctx(400, 100);
+  QV_REQUIRE_CONTEXT(ctx);
+  GameObject* canvas = MakeCanvas(400, 100);
+  auto* text = test::MakeStretched("Label", canvas)->AddComponent<Text>();
+  text->SetText("Combo 谱");
+  text->SetFontSize(40);
+  auto lit = [&] {
+    Render(400, 100);
+    Pixels px(400, 100);
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 400; ++x) n += px.At(x, y).r > 128;
+    return n;
+  };
+  const int normal = lit();
+  text->SetFontStyle(FontStyle::Bold);
+  const int bold = lit();
+  EXPECT_GT(bold, normal * 11 / 10);
+}
+
 TEST(CanvasRender, UnchangedTextIsNotRasterisedAgain) {
   OffscreenContext ctx(200, 100);
   QV_REQUIRE_CONTEXT(ctx);

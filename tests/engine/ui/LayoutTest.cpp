@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace qv {
@@ -59,6 +62,17 @@ TEST(RectLayout, ChildrenFollowTheirParentsScaleAndOffset) {
   const Vector2 local = Rt(panel).ScreenToLocalPoint(Vector2(230, 130));
   EXPECT_NEAR(local.x, 100, 1e-3f);
   EXPECT_NEAR(local.y, 50, 1e-3f);
+}
+
+TEST(RectLayout, NativeSizeFollowsTheSpritesPixels) {
+  GameObject* canvas = MakeCanvas(800, 600);
+  std::vector<std::uint8_t> pixels(64 * 32 * 4, 255);
+  auto image = test::MakeRect("Icon", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(10, 10))->AddComponent<Image>();
+  image->SetSprite(Sprite::Create(Texture::FromPixels(64, 32, pixels.data()), 200));
+  image->SetNativeSize();
+  const Rect r = Rt(&image->gameObject()).rect();
+  EXPECT_FLOAT_EQ(r.width, 32);
+  EXPECT_FLOAT_EQ(r.height, 16);
 }
 
 TEST(RectLayout, ScalerBlendsWidthAndHeightRatios) {
