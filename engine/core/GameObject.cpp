@@ -54,7 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) { World::AttachComponent(t
 bool GameObject::VisitTreeImpl(bool includeInactive, Visitor v, void* ctx) const {
   if (!includeInactive && !activeInHierarchy_) return false;
   for (const auto& c : components_) {
-    if (!c->destroyRequested() && v(ctx, c.get())) return true;
+    if (v(ctx, c.get())) return true;
   }
   for (Transform* child : transform_->children_) {
     if (child->gameObject().VisitTreeImpl(includeInactive, v, ctx)) return true;
@@ -65,7 +65,7 @@ bool GameObject::VisitTreeImpl(bool includeInactive, Visitor v, void* ctx) const
 void GameObject::VisitParentsImpl(Visitor v, void* ctx) const {
   for (const Transform* t = transform_; t; t = t->parent()) {
     for (const auto& c : t->gameObject().components_) {
-      if (!c->destroyRequested() && v(ctx, c.get())) return;
+      if (v(ctx, c.get())) return;
     }
   }
 }

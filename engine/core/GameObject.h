@@ -57,9 +57,10 @@ public:
     return c;
   }
 
+  // A component whose Destroy is pending is still found until the end of the frame, like its Refs.
   template <class T> T* GetComponent() const {
     for (const auto& c : components_) {
-      if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
   }
@@ -67,7 +68,7 @@ public:
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
   // This object, then its children depth first; inactive objects are skipped unless asked.

@@ -105,3 +105,12 @@ TEST(Ref, TransformCannotBeDestroyedAlone) {
   EXPECT_TRUE(ref);
   EXPECT_NE(ref->GetComponent<Transform>(), nullptr);
 }
+
+TEST(Ref, ADestroyedComponentIsStillFoundUntilTheEndOfTheFrame) {
+  GameObject* go = MakeRecorded("c");
+  Object::Destroy(go->GetComponent<Recorder>());
+  EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
+  Engine::Step(kDt);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(go->componentCount(), 1u);  // the Transform stays
+}
