@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
@@ -55,14 +56,13 @@ struct Busy : qv::Behaviour {
   void Start() override {
     hit.Add(this, &Busy::OnHit);
     StartRoutine(Pulse());
+    // Made once, advanced every frame: advancing must not allocate.
+    qv::Tween::To<float>(this, [this] { return tweenValue; }, [this](float v) { tweenValue = v; }, 1000.0f, 1000.0f)
+        .SetEase(qv::Ease::InOutSine);
   }
   void Update() override {
     hit.Invoke(1);
     transform().SetLocalPosition(transform().localPosition() + qv::Vector3(0.01f, 0, 0));
-    if (qv::Time::frameCount() % 120 == 0) {
-      // A looping tween is created rarely, like a hit effect; the frames between must stay clean.
-      tweenValue = 0.0f;
-    }
   }
   void LateUpdate() override { sum += static_cast<int>(transform().position().x); }
   qv::Routine Pulse() {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   const long live = CountFrames(loop, kFrames);
 
   std::printf("frame_alloc: %ld allocations in %d empty headless frames (limit 0)\n", empty, kFrames);
-  std::printf("frame_alloc: %ld allocations in %d frames of 1000 live behaviours with routines and events (limit 0)\n",
-              live, kFrames);
+  std::printf("frame_alloc: %ld allocations in %d frames of 1000 live behaviours with %d routines, %d tweens and events (limit 0)\n",
+              live, kFrames, qv::RoutineScheduler::activeCount(), qv::Tween::activeCount());
   return empty == 0 && live == 0 ? 0 : 1;
 }

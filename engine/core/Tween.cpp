@@ -1,7 +1,10 @@
 #include "engine/core/Tween.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
 namespace qv {
@@ -54,16 +57,33 @@ float Eased(const TweenBase& t, float x) {
 
 // Sets the target, frees the slot and then runs the completion, so a
 // completion that starts a new tween or kills others sees a settled table.
+// A getter, setter or completion that throws ends its tween with a line in the log, never the frame.
+template <class F>
+bool Guarded(const char* what, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& ex) {
+    Debug::LogError(std::string("A tween's ") + what + " threw: " + ex.what());
+  } catch (...) {
+    Debug::LogError(std::string("A tween's ") + what + " threw");
+  }
+  return false;
+}
+
 void Complete(uint32_t index, bool runSetter) {
   TweenBase* t = S().slots[index].tween.get();  // boxed: stays put if the setter adds tweens
   S().slots[index].busy = true;
+  bool ok = true;
   if (runSetter) {
-    if (!t->begun) t->Begin();
-    t->Finish();
+    ok = Guarded("setter", [t] {
+      if (!t->begun) t->Begin();
+      t->Finish();
+    });
   }
   std::function<void()> done = std::move(t->onComplete);
   Release(index);
-  if (done) done();
+  if (ok && done) Guarded("completion", done);
 }
 }  // namespace
 
@@ -112,14 +132,16 @@ void Tween::AdvanceAll() {
       continue;
     }
     slot.busy = true;
-    if (!t->begun) {
-      t->begun = true;
-      t->Begin();
-    }
-    t->Apply(Eased(*t, static_cast<float>(run / t->duration)));
+    const bool ok = Guarded("setter", [t, run] {
+      if (!t->begun) {
+        t->begun = true;
+        t->Begin();
+      }
+      t->Apply(Eased(*t, static_cast<float>(run / t->duration)));
+    });
     Slot& after = s.slots[index];  // the slot vector may have grown
     after.busy = false;
-    if (after.killed && after.generation == generation) Release(index);
+    if ((after.killed || !ok) && after.generation == generation) Release(index);
   }
   // Drop finished entries, keeping creation order and those added during the pass.
   size_t w = 0;
