@@ -348,9 +348,9 @@ bool World::building() { return S().buildDepth > 0; }
 void World::DestroyGameObjectNow(GameObject* go) {
   const Handle self = HandleOf(go);
   go->destroyRequested_ = true;
-  // Children first.
+  // Children first, the last one first, so a holder of thousands of notes is emptied from its end in linear time.
   while (Resolve(self) && !go->transform_->children_.empty()) {
-    DestroyGameObjectNow(&go->transform_->children_.front()->gameObject());
+    DestroyGameObjectNow(&go->transform_->children_.back()->gameObject());
   }
   if (!Resolve(self)) return;
   const bool wasActive = go->activeInHierarchy_;
@@ -369,7 +369,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
     }
   }
   // OnDestroy may have parented something new under us; it goes with us.
-  while (!go->transform_->children_.empty()) DestroyGameObjectNow(&go->transform_->children_.front()->gameObject());
+  while (!go->transform_->children_.empty()) DestroyGameObjectNow(&go->transform_->children_.back()->gameObject());
   if (Transform* p = go->transform_->parent_) {
     p->RemoveChild(go->transform_);
     go->transform_->parent_ = nullptr;
