@@ -115,6 +115,9 @@ int RunGame(const std::vector<std::string>& args) {
     AudioSettings::UseNullDevice(true);
     loop = std::make_unique<HeadlessRunLoop>(1.0 / o.fps);
   } else {
+    // A screenshot run needs no display: SDL's offscreen driver still gives a
+    // real GL context. An explicit SDL_VIDEODRIVER from the caller wins.
+    if (!o.screenshot.empty()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto sdl = std::make_unique<SdlRunLoop>();
     if (!sdl->Open()) {
       std::fprintf(stderr, "quillverse: cannot open a window: %s\n", sdl->error().c_str());
