@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
 namespace qv {
 
 class GameObject;
@@ -23,5 +26,8 @@ struct Template {
 // for an empty template or a builder that made nothing.
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays);
+// Places the new root at a world pose before its components wake, so Awake already sees it there.
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 
 }  // namespace qv

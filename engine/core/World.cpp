@@ -341,6 +341,11 @@ void World::EndBuild(size_t mark) {
   s.batch.resize(mark);
 }
 
+void World::DiscardBuild(size_t mark) {
+  State& s = S();
+  for (size_t i = mark; i < s.batch.size(); ++i) RequestDestroy(s.batch[i], 0.0f);
+}
+
 bool World::building() { return S().buildDepth > 0; }
 
 // ---- destruction -----------------------------------------------------------

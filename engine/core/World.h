@@ -39,6 +39,8 @@ public:
   // Builds (scene or template): lifecycle waits until the outermost-level build of an object ends.
   static size_t BeginBuild();
   static void EndBuild(size_t mark);
+  // Destroys (at the end of the frame) every object made since `mark`.
+  static void DiscardBuild(size_t mark);
   static bool building();
 
   // Frame

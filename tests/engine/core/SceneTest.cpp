@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Recorder.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -156,4 +159,37 @@ TEST(Template, MissingOrEmptyTemplatesGiveNothing) {
   EXPECT_EQ(Instantiate(Template{}), nullptr);
   Template nothing{"Note/Nothing", [](Transform*) -> GameObject* { return nullptr; }};
   EXPECT_EQ(Instantiate(nothing), nullptr);
+}
+
+namespace {
+struct WhereAmI : Behaviour {
+  static inline Vector3 seen;
+  void Awake() override { seen = transform().position(); }
+};
+}  // namespace
+
+TEST(Template, PlacedInstancesWakeWhereTheyWereAskedToBe) {
+  Template t{"Effect/Hit", [](Transform* parent) {
+               GameObject* go = GameObject::Create("Hit", parent);
+               go->AddComponent<WhereAmI>();
+               return go;
+             }};
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().SetPosition(Vector3(10, 0, 0));
+  GameObject* hit = Instantiate(t, Vector3(3, 4, 5), Quaternion::Euler(0, 0, 90), &holder->transform());
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(WhereAmI::seen, Vector3(3, 4, 5));
+  EXPECT_EQ(hit->transform().localPosition(), Vector3(-7, 4, 5));
+}
+
+TEST(Template, AFailingBuilderLeavesNothingBehind) {
+  Template broken{"Note/Broken", [](Transform*) -> GameObject* {
+                    GameObject::Create("half built");
+                    throw std::runtime_error("missing sprite");
+                  }};
+  Debug::SetQuiet(true);
+  EXPECT_EQ(Instantiate(broken), nullptr);
+  Engine::Step(kDt);
+  EXPECT_EQ(GameObject::Find("half built"), nullptr);
+  EXPECT_EQ(Engine::gameObjectCount(), 0u);
 }
