@@ -129,7 +129,8 @@ bool SpriteSet::HitEffects() {
     const Rgba main = t == "Light" ? Rgba::Hex(0x9BE7FF) : t == "Dark" ? Rgba::Hex(0xB388FF) : Rgba::Hex(0xFFE082);
     const Rgba core = t == "Dark" ? Rgba::Hex(0x311B92) : kWhite;
     for (int f = 0; f < kFrames; ++f) {
-      const float p = (f + 1.0f) / kFrames;  // progress of the burst
+      // Progress of the burst; the last frame is still faintly visible, a blank one would be wasted.
+      const float p = static_cast<float>(f) / kFrames;
       const float fade = 1.0f - p * p;
       Canvas canvas(kSize, kSize);
       canvas.Fill(Canvas::Circle(c, 30 + 40 * p), Canvas::RadialGradient(c, 30 + 40 * p, core.WithAlpha(0.8f * fade),

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kAssets = QV_ASSETS_DIR;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Relative path -> bytes of every file below root.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = ReadBytes(e.path());
+  return files;
+}
+
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag)
+      : path_(fs::temp_directory_path() / ("qv_tools_" + tag + "_" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct Generator {
+  const char* name;
+  const char* program;
+};
+
+class ToolsGenerator : public ::testing::TestWithParam<Generator> {};
+
+// Two runs into fresh folders give the same bytes, and those bytes are what
+// the repository ships: a change to a generator without regenerating (or a
+// clock or unseeded random number sneaking in) fails here.
+TEST_P(ToolsGenerator, IsDeterministicAndMatchesTheCommittedFiles) {
+  TempDir first(std::string(GetParam().name) + "_a"), second(std::string(GetParam().name) + "_b");
+  ASSERT_EQ(Shell(Quote(GetParam().program) + " " + Quote(first.path()) + " >/dev/null"), 0);
+  ASSERT_EQ(Shell(Quote(GetParam().program) + " " + Quote(second.path()) + " >/dev/null"), 0);
+  const auto a = Tree(first.path()), b = Tree(second.path());
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.size(), b.size());
+  for (const auto& [path, bytes] : a) {
+    auto other = b.find(path);
+    ASSERT_NE(other, b.end()) << path << " missing from the second run";
+    EXPECT_TRUE(other->second == bytes) << path << " differs between two runs";
+    const fs::path committed = kAssets / path;
+    ASSERT_TRUE(fs::exists(committed)) << path << " is generated but not committed under assets/";
+    EXPECT_TRUE(ReadBytes(committed) == bytes) << path << " differs from the committed file; rerun the generator";
+    EXPECT_FALSE(path.ends_with(".tmp")) << "temporary file left behind: " << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ToolsGenerator,
+                         ::testing::Values(Generator{"sprites", QV_MAKE_SPRITES}, Generator{"sounds", QV_MAKE_SOUNDS},
+                                           Generator{"charts", QV_MAKE_CHARTS}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing under assets/ is stale: every committed file comes from a generator
+// (apart from the hand-written notes), so removing a level removes its files.
+TEST(ToolsGenerator, EveryCommittedAssetIsProduced) {
+  TempDir out("all");
+  for (const char* program : {QV_MAKE_SPRITES, QV_MAKE_SOUNDS, QV_MAKE_CHARTS})
+    ASSERT_EQ(Shell(Quote(program) + " " + Quote(out.path()) + " >/dev/null"), 0) << program;
+  const auto produced = Tree(out.path());
+  for (const auto& [path, bytes] : Tree(kAssets)) {
+    if (fs::path(path).filename() == "README.md") continue;
+    EXPECT_TRUE(produced.count(path)) << path << " is committed but no generator writes it";
+  }
+}
+
+// Bad command lines are refused with the usage status, never run with a
+// guessed folder; a folder that cannot be created is an error, not success.
+TEST(ToolsGenerator, RefusesBadArguments) {
+  TempDir out("args");
+  const fs::path blocker = out.path() / "file";
+  std::ofstream(blocker) << "x";
+  struct Case {
+    std::string command;
+    int status;
+  };
+  const std::string charts = Quote(QV_MAKE_CHARTS);
+  const Case cases[] = {
+      {Quote(QV_MAKE_SPRITES), 2},
+      {Quote(QV_MAKE_SOUNDS) + " --bogus " + Quote(out.path()), 2},
+      {charts, 2},
+      {charts + " --bench 0 " + Quote(out.path()), 2},
+      {charts + " --bench 12x " + Quote(out.path()), 2},
+      {charts + " --bench 10 --tracks -1 " + Quote(out.path()), 2},
+      {charts + " --catalogue " + Quote(out.path() / "nowhere") + " " + Quote(out.path()), 1},
+      {charts + " " + Quote(blocker / "inside"), 1},
+  };
+  for (const Case& c : cases) {
+    const int raw = Shell(c.command + " >/dev/null 2>&1");
+    ASSERT_TRUE(WIFEXITED(raw)) << c.command;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.command;
+  }
+}
+
+}  // namespace
