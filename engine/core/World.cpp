@@ -610,7 +610,10 @@ void World::ProcessSceneLoads() {
   if (s.pendingLoads.empty()) return;
   size_t done = 0;
   // Loads run in request order; one whose activation is held keeps the later ones waiting.
-  while (done < s.pendingLoads.size()) {
+  // Loads asked for while a scene is being built wait for the next frame, so a scene that
+  // loads itself cannot spin here forever.
+  const size_t requested = s.pendingLoads.size();
+  while (done < requested) {
     PendingLoad& p = s.pendingLoads[done];
     if (p.op && !p.op->allowSceneActivation_) {
       p.op->progress_ = 0.9f;

@@ -193,3 +193,14 @@ TEST(Template, AFailingBuilderLeavesNothingBehind) {
   EXPECT_EQ(GameObject::Find("half built"), nullptr);
   EXPECT_EQ(Engine::gameObjectCount(), 0u);
 }
+
+TEST(Scene, ASceneThatLoadsItselfReloadsOncePerFrame) {
+  int builds = 0;
+  SceneManager::Register("Scenes/Loop", [&] {
+    ++builds;
+    SceneManager::LoadScene("Scenes/Loop");
+  });
+  SceneManager::LoadScene("Scenes/Loop");
+  for (int i = 0; i < 3; ++i) Engine::Step(kDt);
+  EXPECT_EQ(builds, 3);
+}
