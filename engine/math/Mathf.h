@@ -7,7 +7,7 @@
 namespace qv {
 
 // Single-precision helpers used all over gameplay code. Everything stays in
-// float on purpose: chart maths is specified in single precision and must
+// float on purpose: chart maths is worked out in single precision and must
 // come out the same on every machine.
 struct Mathf {
   static constexpr float PI = 3.14159265358979323846f;
