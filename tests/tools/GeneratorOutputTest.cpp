@@ -124,4 +124,39 @@ TEST(ToolsGenerator, RefusesBadArguments) {
   }
 }
 
+// Catalogue names become folders of the output; one that climbs out of it
+// or is absolute is refused before anything is written.
+TEST(ToolsGenerator, RefusesCatalogueNamesThatLeaveTheOutputFolder) {
+  struct Case {
+    const char* member;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"songName", "Paper Lantern", true},     {"songName", "../escape", false}, {"songName", "..", false},
+      {"songName", "a/b", false},              {"chapterID", "..", false},       {"chapterID", "/tmp", false},
+      {"MusicClip", "Music/../../escape", false}, {"MusicClip", "/abs/escape", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+    TempDir dir(std::string("cat_") + c.member);
+    fs::create_directories(dir.path() / "cat/chapters");
+    std::ofstream(dir.path() / "cat/index.json") << R"({"chapters": ["chapters/c.json"], "characters": []})";
+    std::ostringstream level;
+    level << R"({"identifier": "C", "levels": [{"pathFather": "C", "songID": "x", "levelDiffs": ["Reality"], )"
+          << R"("songName": "S", "MusicClip": "Music/S", ")" << c.member << R"(": ")" << c.value << R"("}]})";
+    std::ofstream(dir.path() / "cat/chapters/c.json") << level.str();
+    const fs::path out = dir.path() / "out" / "inner";
+    const int raw = Shell(Quote(QV_MAKE_CHARTS) + " --catalogue " + Quote(dir.path() / "cat") + " " + Quote(out) +
+                          " >/dev/null 2>&1");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), c.accepted ? 0 : 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "escape"));
+    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
+    if (!c.accepted) {
+      EXPECT_FALSE(fs::exists(out / "Resources")) << "nothing is written for a refused catalogue";
+    }
+  }
+}
+
 }  // namespace

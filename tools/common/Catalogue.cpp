@@ -1,5 +1,6 @@
 #include "tools/common/Catalogue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,6 +36,27 @@ std::string Str(const json& obj, const char* key, const fs::path& file, bool req
   return it->get<std::string>();
 }
 
+// Names from the catalogue become folders and files of the generated output.
+// A "..", an absolute path or a stray separator would write outside it, so
+// such a catalogue is refused outright.
+void CheckSegment(const std::string& value, const char* key, const fs::path& file) {
+  if (value.empty() || value == "." || value == ".." || value.find('/') != std::string::npos ||
+      value.find('\\') != std::string::npos || value.find('\0') != std::string::npos)
+    throw std::runtime_error(file.string() + ": \"" + key + "\" cannot name a folder: \"" + value + "\"");
+}
+
+void CheckResourcePath(const std::string& value, const char* key, const fs::path& file) {
+  if (value.empty()) return;
+  if (value.front() == '/' || value.back() == '/')
+    throw std::runtime_error(file.string() + ": \"" + key + "\" is not a resource path: \"" + value + "\"");
+  size_t start = 0;
+  while (start <= value.size()) {
+    const size_t end = std::min(value.find('/', start), value.size());
+    CheckSegment(value.substr(start, end - start), key, file);
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 int Catalogue::TierIndex(const std::string& name) {
@@ -59,6 +81,7 @@ Catalogue Catalogue::Read(const fs::path& folder) {
     Chapter ch;
     ch.identifier = Str(doc, "identifier", file, true);
     ch.illustration = Str(doc, "illustration", file);
+    CheckResourcePath(ch.illustration, "illustration", file);
     if (auto lv = doc.find("levels"); lv != doc.end() && lv->is_array()) {
       for (const json& l : *lv) {
         Level level;
@@ -72,6 +95,11 @@ Catalogue Catalogue::Read(const fs::path& folder) {
         level.illustration = Str(l, "Illustration", file);
         level.selectIll = Str(l, "selectIll", file);
         level.musicClip = Str(l, "MusicClip", file);
+        CheckSegment(level.chapterID, "chapterID", file);
+        CheckSegment(level.songName, "songName", file);
+        CheckResourcePath(level.illustration, "Illustration", file);
+        CheckResourcePath(level.selectIll, "selectIll", file);
+        CheckResourcePath(level.musicClip, "MusicClip", file);
         if (auto a = l.find("chartArtist"); a != l.end() && a->is_array())
           for (const json& s : *a) level.chartArtist.push_back(s.is_string() ? s.get<std::string>() : "");
         if (auto d = l.find("levelDifficulty"); d != l.end() && d->is_array())
@@ -103,6 +131,7 @@ Catalogue Catalogue::Read(const fs::path& folder) {
       if (auto id = doc.find("identifier"); id != doc.end() && id->is_number_integer()) ch.identifier = *id;
       ch.name = Str(doc, "chapterName", file, true);
       ch.illustration = Str(doc, "illustration", file);
+      CheckResourcePath(ch.illustration, "illustration", file);
       if (auto col = doc.find("nameBoxColor"); col != doc.end() && col->is_array())
         for (size_t i = 0; i < col->size() && i < 4; ++i) ch.nameBoxColor[i] = (*col)[i].get<float>();
       cat.characters.push_back(std::move(ch));
