@@ -58,17 +58,18 @@ void NoteJudge::Missed(Note::NoteController& note) {
 }
 
 void NoteJudge::Track(Note::NoteController& note, float now) {
-  if (note.isCatchNote || !note.IsRealPlay) return;
+  // Unarmed or already judged: nothing can happen to it this frame.
+  if (!note._canPlay || note.isCatchNote || !note.IsRealPlay) return;
   if (!note.IsAddJudge) {
     // A paused timing (another note's Deactivate) neither hands over nor misses.
     if (note.carrier->state != Base::State::Active) return;
-    if (note._canPlay && now >= note.note->JudgeTime - Note::NoteController::Bad) {
+    if (now >= note.note->JudgeTime - Note::NoteController::Bad) {
       note.IsAddJudge = true;
       if (TouchController* touch = TouchController::MainTouch) touch->TryJudge(&note);
     }
     return;
   }
-  if (note._canPlay && now >= note.note->NoteTime() + Note::NoteController::Bad) Missed(note);
+  if (now >= note.note->NoteTime() + Note::NoteController::Bad) Missed(note);
 }
 
 void NoteJudge::TrackAll() {
