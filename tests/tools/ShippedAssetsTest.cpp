@@ -293,7 +293,7 @@ TEST(ToolsShippedSprites, NoteKindsAndMultipleFormsAreDistinct) {
   for (const char* kind : kinds) {
     SCOPED_TRACE(kind);
     SDL_Surface* single = LoadRgba(kResources / "SpectrumImage" / (std::string(kind) + ".png"));
-    SDL_Surface* multiple = LoadRgba(kResources / "SpectrumImage" / (std::string(kind) + "_Multiple.png"));
+    SDL_Surface* multiple = LoadRgba(kResources / "SpectrumImage" / (std::string(kind) + "Multiple.png"));
     ASSERT_TRUE(single && multiple);
     const Look a = Measure(single), b = Measure(multiple);
     looks.push_back(a);
@@ -326,7 +326,9 @@ TEST(ToolsShippedSprites, NamedPicturesExistWithTheirAspect) {
       {"SpectrumImage/DarkTriangle16", 16 / 9.0f},   {"Themed/Background/Light", 0},
       {"Themed/Background/Dark", 0},                 {"Themed/Background/SparkLight", 0},
       {"SpectrumImage/HoldBody", 0},                 {"SpectrumImage/DragBody", 0},
-      {"SpectrumImage/HoldBody_Multiple", 0},        {"SpectrumImage/DragBody_Multiple", 0},
+      {"SpectrumImage/HoldBodyMultiple", 0},         {"SpectrumImage/DragBodyMultiple", 0},
+      {"Themed/HitEffect/Light", 1},                 {"Themed/HitEffect/Dark", 1},
+      {"Themed/HitEffect/SparkLight", 1},
       {"SpectrumImage/JudgementArc", 0},
   };
   for (const char* theme : {"Light", "Dark", "SparkLight"})

@@ -92,30 +92,34 @@ bool SpriteSet::Notes() {
       } else if (kind == "Slick") {
         canvas.Fill(Canvas::Bar({c.x - 14, c.y + 6}, {c.x + 14, c.y - 6}, 3.5f), kWhite);
       }
-      if (!Save(canvas, std::string("SpectrumImage/") + look.name + (multiple ? "_Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("SpectrumImage/") + look.name + (multiple ? "Multiple" : ""))) return false;
     }
   }
   return true;
 }
 
 bool SpriteSet::Bonds() {
-  constexpr int kW = 64, kH = 512;
+  // A bond is scaled to (0.15, d / 14.5 * 0.95) of its picture, so at 100
+  // pixels per unit a picture 1526 px tall spans exactly the distance d
+  // between its two notes, and 256 px across comes out about 0.38 units wide.
+  constexpr int kW = 256, kH = 1526;
   for (const char* kind : {"Hold", "Drag"}) {
-    const Rgba base = std::string(kind) == "Hold" ? kLooks[3].colour : kLooks[4].colour;
+    const bool hold = std::string(kind) == "Hold";
+    const Rgba base = hold ? kLooks[3].colour : kLooks[4].colour;
     for (int multiple = 0; multiple < 2; ++multiple) {
       Canvas canvas(kW, kH);
-      const float half = std::string(kind) == "Hold" ? 22.0f : 12.0f;
+      const float half = hold ? 88.0f : 48.0f;
       const Canvas::Distance body = Canvas::RoundedRect({kW / 2.0f, kH / 2.0f}, half, kH / 2.0f - 2, half * 0.6f);
-      if (multiple) canvas.Fill(Canvas::Outline(body, 3, 4), kGold);
-      canvas.Fill(body, Canvas::LinearGradient({0, 0}, {kW, 0}, Darker(base, 0.2f).WithAlpha(0.75f),
-                                               Lighter(base, 0.2f).WithAlpha(0.75f)));
-      if (std::string(kind) == "Hold") {
-        canvas.Fill(Canvas::Bar({kW / 2.0f, 12}, {kW / 2.0f, kH - 12.0f}, 3), kWhite.WithAlpha(0.8f));
+      if (multiple) canvas.Fill(Canvas::Outline(body, 8, 14), kGold);
+      canvas.Fill(body, Canvas::LinearGradient({kW / 2.0f - half, 0}, {kW / 2.0f + half, 0},
+                                               Darker(base, 0.2f).WithAlpha(0.75f), Lighter(base, 0.2f).WithAlpha(0.75f)));
+      if (hold) {
+        canvas.Fill(Canvas::Bar({kW / 2.0f, 40}, {kW / 2.0f, kH - 40.0f}, 12), kWhite.WithAlpha(0.8f));
       } else {
         // Drag bodies are a dotted trail, so a chain of drags reads as a path.
-        for (int y = 24; y < kH - 16; y += 40) canvas.Fill(Canvas::Circle({kW / 2.0f, float(y)}, 5), kWhite);
+        for (int y = 80; y < kH - 60; y += 120) canvas.Fill(Canvas::Circle({kW / 2.0f, float(y)}, 18), kWhite);
       }
-      if (!Save(canvas, std::string("SpectrumImage/") + kind + "Body" + (multiple ? "_Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("SpectrumImage/") + kind + "Body" + (multiple ? "Multiple" : ""))) return false;
     }
   }
   return true;
@@ -153,6 +157,8 @@ bool SpriteSet::HitEffects() {
         }
       }
       if (!Save(canvas, "Effect/" + t + "/Hit" + std::to_string(f))) return false;
+      // The hit-effect templates show one still picture: the burst near its brightest.
+      if (f == 2 && !Save(canvas, "Themed/HitEffect/" + t)) return false;
     }
   }
   return true;
