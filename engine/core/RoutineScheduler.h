@@ -1,5 +1,8 @@
 #pragma once
 
+#include <coroutine>
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 
 namespace qv {
@@ -20,6 +23,11 @@ public:
   static void ResumeFramePass();
   // Step 7: end-of-frame waits.
   static void ResumeEndOfFramePass();
+
+  // For the coroutine plumbing: a routine body threw; and the coroutine to
+  // resume next (false when the routine is being stopped and must not go on).
+  static void MarkFailed(uint32_t record);
+  static bool ContinueWith(uint32_t record, std::coroutine_handle<> next);
 };
 
 }  // namespace qv

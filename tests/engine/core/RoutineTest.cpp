@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -193,4 +194,36 @@ TEST(Routine, AnExceptionEndsOnlyThatRoutine) {
   Engine::Step(kDt);
   EXPECT_FALSE(bad.running());
   EXPECT_EQ(n, 3);
+}
+
+TEST(Routine, StoppingWhileInsideANestedRoutineEndsBoth) {
+  Host* h = GameObject::Create("h")->AddComponent<Host>();
+  int inner = 0, outerAfter = 0;
+  RoutineHandle r = h->StartRoutine([](int* in, int* after) -> Routine {
+    co_await Count(in);  // never ends on its own
+    ++*after;
+  }(&inner, &outerAfter));
+  Engine::Step(kDt);
+  Engine::Step(kDt);
+  ASSERT_EQ(inner, 3);
+  h->StopRoutine(r);
+  for (int i = 0; i < 3; ++i) Engine::Step(kDt);
+  EXPECT_EQ(inner, 3);
+  EXPECT_EQ(outerAfter, 0);
+  EXPECT_FALSE(r.running());
+}
+
+TEST(Routine, AnExceptionInANestedRoutineEndsTheWholeRoutine) {
+  Host* h = GameObject::Create("h")->AddComponent<Host>();
+  int after = 0;
+  RoutineHandle r = h->StartRoutine([](int* a) -> Routine {
+    co_await []() -> Routine {
+      co_await WaitForNextFrame{};
+      throw std::runtime_error("bad");
+    }();
+    ++*a;
+  }(&after));
+  for (int i = 0; i < 3; ++i) Engine::Step(kDt);
+  EXPECT_EQ(after, 0);
+  EXPECT_FALSE(r.running());
 }
