@@ -45,6 +45,7 @@ GameObject* BuildNote(Transform* parent, const std::string& kind, bool editor) {
   renderer->SetSortingOrder(2);
   auto* sprite = go->AddComponent<Note::NoteSpriteController>();
   sprite->Sprite_ = Picture(kind + "Multiple");
+  sprite->sleepWhenIdle = true;
   auto* source = go->AddComponent<AudioSource>();
   source->playOnAwake = false;
   auto* note = go->AddComponent<Note::NoteController>();
@@ -63,6 +64,7 @@ GameObject* BuildBond(Transform* parent, const std::string& kind) {
   renderer->SetSortingOrder(1);
   auto* sprite = go->AddComponent<UIController::SpriteController>();
   sprite->Sprite_ = Picture(kind + "BodyMultiple");
+  sprite->sleepWhenIdle = true;
   auto* bond = go->AddComponent<Note::BondController>();
   bond->spriteController = sprite;
   go->transform().SetLocalScale(Vector3(0, 0, 0));

@@ -21,23 +21,27 @@ UIController::SpriteController* BondController::Sprite() {
 }
 
 void BondController::UpdateObject() {
+  NoteController* head = bondHead;
   NoteController* tail = bondTail;
-  if (!bondHead || !tail) {
+  if (!head || !tail) {
     qv::Destroy(&gameObject());
     return;
   }
-  // The queue may re-link a bond after it started (a note inserted into the chain).
-  if (!Head || &Head->gameObject() != &bondHead->gameObject() || !Tail || &Tail->gameObject() != &tail->gameObject())
-    FindEnds();
-  const qv::Vector3 head = Head->position();
-  const qv::Vector3 tailPos = Tail->position();
-  const qv::Vector3 along = tailPos - head;
-  const float d = along.magnitude();
   qv::Transform& t = transform();
-  if (tail->BondAlive && d > 1) {
-    t.SetPosition((head + tailPos) * 0.5f);
+  if (!tail->BondAlive) {
+    t.SetLocalScale(qv::Vector3(0, 0, 0));
+    return;
+  }
+  // The queue may re-link a bond after it started (a note inserted into the chain).
+  if (Head.get() != &head->transform() || Tail.get() != &tail->transform()) FindEnds();
+  const qv::Vector3 from = head->WorldPosition();
+  const qv::Vector3 to = tail->WorldPosition();
+  const qv::Vector3 along = to - from;
+  const float d = along.magnitude();
+  if (d > 1) {
+    t.SetPosition((from + to) * 0.5f);
     qv::Vector3 e = qv::Quaternion::LookRotation(along).eulerAngles();
-    e.x = std::fmod(e.x + 90.0f, 360.0f);
+    e.x += 90.0f;
     t.SetRotation(qv::Quaternion::Euler(e));
     t.SetLocalScale(qv::Vector3(0.15f, d / lengthT * 0.95f, 1));
   } else {

@@ -23,6 +23,10 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 Main::MainCommander* Conductor() { return Main::MainCommander::Main; }
 
+// The record's time, following its time animation. Most notes have none, and
+// then asking the animation would only cost a reading of the music clock.
+float TimeOf(Map::Note_QV& n) { return n.TimeFloat.FlexibleFloats.empty() ? n.JudgeTime : n.NoteTime(); }
+
 }  // namespace
 
 float NoteController::AngleRadians(float value) {
@@ -40,6 +44,22 @@ qv::Vector3 NoteController::EndVec() const {
 Track::NoteQueue* NoteController::NoteQueue() const {
   Track::TrackController* track = parentTrack;
   return track ? static_cast<Track::NoteQueue*>(track->noteQueue) : nullptr;
+}
+
+qv::Vector3 NoteController::WorldPosition() const {
+  const qv::Transform& tr = transform();
+  const Track::TrackController* track = parentTrack;
+  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform()) return tr.localPosition();
+  return tr.position();
+}
+
+void NoteController::SetWorldPosition(const qv::Vector3& p) {
+  qv::Transform& tr = transform();
+  const Track::TrackController* track = parentTrack;
+  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform())
+    tr.SetLocalPosition(p);
+  else
+    tr.SetPosition(p);
 }
 
 void NoteController::Awake() {
@@ -68,11 +88,11 @@ void NoteController::Start() {
   Executor.reserve(Executor.size() + 3);
   Add(this, &NoteController::Play_, carrier);
   Add(this, &NoteController::Main_);
-  AddF(this, &NoteController::LateTimeCountdown);
+  AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
   UpdateNoteValue();
   UpdateClip(note->ClipNum);
   if (IsRealPlay) {
-    transform().SetPosition(StartVec);
+    SetWorldPosition(StartVec);
     if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 0);
   }
 }
@@ -97,8 +117,9 @@ Map::IntegralNote_QV NoteController::MakeNoteQV(const std::vector<Map::Note_QV>*
   return group;
 }
 
-void NoteController::LateTimeCountdown(Base::Carrier&) {
+void NoteController::LateTimeCountdown(Base::Carrier& c) {
   if (LateTime >= 0) LateTime -= 1;
+  if (LateTime < 0) c.state = Base::State::Ended;
 }
 
 // Arming and the fade-in as the window nears. Handing the note to the touch
@@ -107,8 +128,11 @@ void NoteController::Play_(Base::Carrier& c) {
   if (isCatchNote) return;
   Main::MainCommander* main = Conductor();
   if (!main || !main->IsRealPlayer) return;
-  const float now = Main::MainCommander::TimeWithOffset();
   const float judgeTime = note->JudgeTime;
+  // An armed note more than a second from its window has nothing to do this
+  // frame; the frame's clock sample says so without asking the music again.
+  if (_canPlay && main->DoTimeClock < judgeTime - Bad - 1.0f) return;
+  const float now = Main::MainCommander::TimeWithOffset();
   if (c.state == Base::State::Active && now >= judgeTime - Good && !IsSetGood) {
     if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 0.85f);
     IsSetGood = true;
@@ -133,7 +157,7 @@ void NoteController::Main_(Base::Carrier&) {
 void NoteController::Playing() {
   Main::MainCommander* main = Conductor();
   const float clock = main ? main->DoTimeClock : 0.0f;
-  const float t = (note->NoteTime() - clock) / note->VisibleNoteLength * Speed * 0.33f;
+  const float t = (TimeOf(*note) - clock) / note->VisibleNoteLength * Speed * 0.33f;
   if (IsRealPlay) {
     if (t > 1)
       NotActivatedProcess();
@@ -155,14 +179,12 @@ void NoteController::Playing() {
 void NoteController::ActiveProcess(float t) {
   isVisible = true;
   BondAlive = true;
-  qv::Transform& tr = transform();
-  if (t >= 0)
-    tr.SetPosition(Main::EasingFunction::Curve(EndVec(), StartVec, t, Map::EasingType::OutQuart));
-  else
-    // Past its time the note drifts on outwards, at a tenth of the rate.
-    tr.SetPosition(Main::EasingFunction::Curve(EndVec(), StartVec, t * 0.1f, Map::EasingType::Linear));
-  rotation_();
-  tr.SetLocalScale(Main::EasingFunction::Curve(NoteScale, qv::Vector3(0, 0, 0), t, Map::EasingType::Linear));
+  // Past its time the note drifts on outwards, at a tenth of the rate.
+  const qv::Vector3 p = t >= 0 ? Main::EasingFunction::Curve(EndVec(), StartVec, t, Map::EasingType::OutQuart)
+                               : Main::EasingFunction::Curve(EndVec(), StartVec, t * 0.1f, Map::EasingType::Linear);
+  SetWorldPosition(p);
+  rotation_(p);
+  transform().SetLocalScale(Main::EasingFunction::Curve(NoteScale, qv::Vector3(0, 0, 0), t, Map::EasingType::Linear));
   if (IsRealPlay && InstantiateNextSeting) {
     nextCarrier_->state = Base::State::Active;
     Add(this, &NoteController::InstantiateNext, nextCarrier_);
@@ -175,9 +197,10 @@ void NoteController::InstantiateNext(Base::Carrier& c) {
   c.state = Base::State::Destroy;
 }
 
-void NoteController::rotation_() {
+void NoteController::rotation_() { rotation_(WorldPosition()); }
+
+void NoteController::rotation_(const qv::Vector3& p) {
   qv::Transform& tr = transform();
-  const qv::Vector3 p = tr.position();
   const float theta = std::atan2(StartVec.x - p.x, StartVec.y - p.y) * kRadToDeg;
   tr.SetLocalRotation(qv::Quaternion::Euler(0, 0, -4.0f * theta));
 }
@@ -187,18 +210,24 @@ void NoteController::InactiveProcess() {
   if (IsChained() && bondAfter) {
     BondController* bond = bondAfter;
     NoteController* tail = bond->bondTail;
-    if (tail) {
-      const float tailTime = tail->note->NoteTime();
-      const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - note->NoteTime()) * Speed * 0.33f;
+    Main::MainCommander* main = Conductor();
+    const float tailTime = tail ? TimeOf(*tail->note) : 0.0f;
+    const float ownTime = TimeOf(*note);
+    // A chain whose tail is long past (by the frame's clock sample) cannot
+    // slide any more: no need to ask the music for the time again.
+    const bool longPast = main && tailTime > ownTime && main->DoTimeClock > tailTime + 1.0f &&
+                          !(IsRealPlay && tail->_canPlay);
+    if (tail && !longPast) {
+      const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) * Speed * 0.33f;
       if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
         isVisible = true;
         const float a = AngleRadians(tail->noteValue + u * (noteValue - tail->noteValue));
         const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
         const qv::Vector3 target = c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
-        qv::Transform& tr = transform();
         // Half-way each frame: the head slides along the arc after the tail.
-        tr.SetPosition(Main::EasingFunction::Curve(tr.position(), target, 0.5f, Map::EasingType::Linear));
-        rotation_();
+        const qv::Vector3 p = Main::EasingFunction::Curve(WorldPosition(), target, 0.5f, Map::EasingType::Linear);
+        SetWorldPosition(p);
+        rotation_(p);
         return;
       }
     }
@@ -212,7 +241,7 @@ void NoteController::NotActivatedProcess() {
   const bool poolOff = IsRealPlay && InstantiateSeting && LateTime <= 0 && main && main->IsUseMemoryPoolMode;
   if (isVisible) {
     transform().SetLocalScale(qv::Vector3(0, 0, 0));
-    if (InstantiateSeting && IsChained()) transform().SetPosition(StartVec);
+    if (InstantiateSeting && IsChained()) SetWorldPosition(StartVec);
   }
   // Checked while hidden too: a note that was hit hides at once but has to
   // wait for LateTime to run down before its object may go.
@@ -225,6 +254,7 @@ void NoteController::NotActivatedProcess() {
 
 void NoteController::Judged(Base::Carrier& c) {
   LateTime += 100;
+  lateCarrier_->state = Base::State::Active;
   Main::MainCommander* main = Conductor();
   for (Map::InteractiveEvent flag : Util::GetUniqueFlags(note->InteractiveEvents)) {
     switch (flag) {

@@ -108,6 +108,8 @@ class NoteController : public Base::UnderlyingObject {
   void ActiveProcess(float t);
   void InactiveProcess();
   void rotation_();
+  // The same turn for a position just set, without reading it back.
+  void rotation_(const qv::Vector3& p);
 
   // Hit events.
   void PlaySoundEffect();
@@ -120,6 +122,10 @@ class NoteController : public Base::UnderlyingObject {
   // Pointer over the note's collider, editing only; the editor's picking calls these.
   void OnMouseDrag();
   void OnMouseOver();
+
+  // Where the note is, and moving it, in world space.
+  qv::Vector3 WorldPosition() const;
+  void SetWorldPosition(const qv::Vector3& p);
 
   bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
 
@@ -134,6 +140,9 @@ class NoteController : public Base::UnderlyingObject {
   // The one-shot that switches on the next note runs once per note; its
   // carrier is made up front so the first flying frame allocates nothing.
   std::shared_ptr<Base::Carrier> nextCarrier_ = std::make_shared<Base::Carrier>();
+  // The countdown rests (paused) at -1 and is woken by a hit: thousands of
+  // notes would otherwise tick a resting counter every fixed step.
+  std::shared_ptr<Base::Carrier> lateCarrier_ = std::make_shared<Base::Carrier>();
 };
 
 }  // namespace Note

@@ -34,7 +34,14 @@ void SpriteController::Awake() {
   LastSprite_ = GetNow();
 }
 
+void SpriteController::SleepIfIdle() {
+  if (sleepWhenIdle && !isRandomVariations && Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
+}
+
+void SpriteController::fixedUpdate() { SleepIfIdle(); }
+
 void SpriteController::UpdateObject() {
+  SleepIfIdle();
   if (!isRandomVariations) return;
   std::uniform_real_distribution<float> step(-1.0f, 1.0f);
   qv::Color c = GetColor();
@@ -91,6 +98,7 @@ void SpriteController::UpdateSprite2(std::shared_ptr<qv::Sprite> sprite, int32_t
   carrier->Value = static_cast<float>(time);
   carrier->Rank = time;
   carrier->state = Base::State::Active;
+  SetEnabled(true);
   AddF(this, &SpriteController::U, std::move(carrier));
 }
 
@@ -101,6 +109,7 @@ void SpriteController::UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_
   carrier->Value = static_cast<float>(time);
   carrier->Rank = time;
   carrier->state = Base::State::Active;
+  SetEnabled(true);
   AddF(this, &SpriteController::UA, std::move(carrier));
 }
 

@@ -21,6 +21,10 @@ class SpriteController : public Base::UnderlyingObject {
   bool isEnd = false;               // the running cross-fade has swapped the sprite
   bool isRandomVariations = false;  // template setting: shimmer every frame
   bool isImage = true;
+  // Template setting for pictures that come by the thousand (notes, bonds):
+  // with no shimmer and no fade running they switch themselves off and take
+  // no part in the frame; a fade switches them back on.
+  bool sleepWhenIdle = false;
   qv::Ref<qv::Image> Icat;
   qv::Ref<qv::SpriteRenderer> SRcat;
   std::shared_ptr<qv::Sprite> Sprite_;      // the alternative sprite
@@ -28,6 +32,7 @@ class SpriteController : public Base::UnderlyingObject {
 
   void Awake() override;
   void UpdateObject() override;
+  void fixedUpdate() override;
 
   std::shared_ptr<qv::Sprite> GetNow() const;
   // Shows the sprite; LastSprite_ stays.
@@ -53,6 +58,7 @@ class SpriteController : public Base::UnderlyingObject {
   void UA(Base::Carrier& carrier);
 
  private:
+  void SleepIfIdle();
   // Level of the fade at this step; swaps the sprite on the first step past half-way.
   float FadeStep(Base::Carrier& carrier);
 };

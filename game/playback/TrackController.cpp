@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/GameObject.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/NoteQueue.h"
@@ -31,6 +33,7 @@ void TrackController::Start() { gameObject().SetName(std::to_string(trackKeyNum)
 
 void TrackController::UpdateObject() {
   if (!UpdateTransformImplementation.empty()) UpdateTransformImplementation.Invoke(*this);
+  notesInWorldSpace_ = transform().localToWorldMatrix() == glm::mat4(1.0f);
 }
 
 Map::TrackController_QV TrackController::MakeTrackQV() const {

@@ -24,12 +24,20 @@ class TrackController : public Base::UnderlyingObject {
   void Start() override;
   void UpdateObject() override;
 
+  // True while this track (and whatever holds it) sits untransformed at the
+  // origin, so its notes can place themselves without matrix work. Taken
+  // once a frame, after the editing hook had its chance to move the track.
+  bool NotesInWorldSpace() const { return notesInWorldSpace_; }
+
   // The track as the chart stores it: one group per note (followers are
   // not kept at run time), in judge-time order.
   Map::TrackController_QV MakeTrackQV() const;
   // After the chart's track list was replaced by MakeTrackQV's records:
   // points every note at its group in `record`, made from this track.
   void BindRecords(Map::TrackController_QV& record);
+
+ private:
+  bool notesInWorldSpace_ = false;
 };
 
 }  // namespace Track

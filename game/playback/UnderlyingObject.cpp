@@ -17,11 +17,12 @@ std::size_t FindExecutor(const std::vector<ExecutorEntry>& list, const CarrierEx
   return list.size();
 }
 
-void EraseAt(std::vector<ExecutorEntry>& list, std::size_t i) {
+}  // namespace
+
+void UnderlyingObject::EraseAt(std::vector<ExecutorEntry>& list, std::size_t i) {
+  if (passDepth_ > 0) retired_.push_back(std::move(list[i].carrier));
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
-
-}  // namespace
 
 UnderlyingObject::~UnderlyingObject() = default;
 
@@ -98,6 +99,7 @@ void UnderlyingObject::FixedUpdate() { RunPass(Pass::Fixed); }
 
 void UnderlyingObject::RunPass(Pass pass) {
   std::vector<ExecutorEntry>& list = pass == Pass::Frame ? Executor : FixedExecutor;
+  ++passDepth_;
   try {
     if (pass == Pass::Frame)
       UpdateObject();
@@ -107,10 +109,10 @@ void UnderlyingObject::RunPass(Pass pass) {
     // runs in this same pass, after what was already there.
     std::size_t index = 0;
     while (index < list.size()) {
-      // Local copies: the executor may grow or shrink the list (moving the
-      // entry) or drop the last other hold on its carrier.
+      // A local copy of the executor: it may grow or shrink the list (moving
+      // the entry). Its carrier outlives the pass even if its entry goes.
       CarrierExecutor executor = list[index].executor;
-      std::shared_ptr<Carrier> carrier = list[index].carrier;
+      Carrier* carrier = list[index].carrier.get();
       if (carrier->state == State::Active) executor(*carrier);
       if (carrier->state == State::Destroy) {
         // By executor, not by position: with two equal executors the earlier
@@ -130,6 +132,7 @@ void UnderlyingObject::RunPass(Pass pass) {
   } catch (...) {
     qv::Debug::LogError(std::string("UnderlyingObject '") + name() + "': executor failed");
   }
+  if (--passDepth_ == 0) retired_.clear();
 }
 
 }  // namespace Base

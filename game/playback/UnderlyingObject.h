@@ -74,6 +74,14 @@ class UnderlyingObject : public qv::Behaviour {
  private:
   enum class Pass { Frame, Fixed };
   void RunPass(Pass pass);
+  void EraseAt(std::vector<ExecutorEntry>& list, std::size_t i);
+
+  // Carriers of entries removed while a pass runs live here until the pass
+  // is over, so the pass can hold plain pointers instead of sharing every
+  // carrier for each call. One store for every object: it grows to what a
+  // frame needs once and is then reused.
+  inline static int passDepth_ = 0;
+  inline static std::vector<std::shared_ptr<Carrier>> retired_;
 };
 
 }  // namespace Base

@@ -84,6 +84,19 @@ TEST_F(SpriteControllerTest, ShimmerStaysCloseToTheLastColourAndInRangeAndOpaque
   EXPECT_TRUE(moved);
 }
 
+TEST_F(SpriteControllerTest, AnIdlePictureSleepsUntilAFadeWakesIt) {
+  SpriteController* s = Pictured("Tap");
+  s->sleepWhenIdle = true;
+  Frames(1);
+  EXPECT_FALSE(s->enabled());
+  s->UpdateSprite2(Picture("Hold"), 4);
+  EXPECT_TRUE(s->enabled());
+  Frames(10);  // four fixed steps and then some
+  EXPECT_EQ(s->GetNow(), Picture("Hold"));
+  EXPECT_FLOAT_EQ(s->GetColor().r, 1.0f);
+  EXPECT_FALSE(s->enabled()) << "asleep again once the fade is over";
+}
+
 TEST_F(SpriteControllerTest, SwapsRememberWhatWasShownAndMissingPicturesShowNothing) {
   SpriteController* s = Pictured("Tap");
   EXPECT_EQ(s->LastSprite_, Picture("Tap"));
