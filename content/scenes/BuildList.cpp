@@ -6,6 +6,8 @@ namespace {
 const bool registered = [] {
   qv::SceneManager::SetBuildList({
       "Scenes/BootScene",
+      "Scenes/GameplayScene",
+      "Scenes/EditorScene",
   });
   return true;
 }();

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "content/scenes/PlaybackStage.h"
+#include "engine/core/Screen.h"
+#include "engine/core/SceneManager.h"
+#include "game/playback/MapLoadSO.h"
+#include "game/playback/QvoController.h"
+#include "tests/game/playback/NotesFixture.h"
+
+using Main::MainCommander;
+using playback_test::NotesFixture;
+
+namespace {
+
+// The scenes bring their own objects; the fixture's are not in them.
+class PlaybackSceneTest : public NotesFixture {
+ protected:
+  void SetUp() override {
+    NotesFixture::SetUp();
+    qv::Screen::SetResolution(1920, 1080);
+  }
+};
+
+TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
+  ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/GameplayScene"));
+  Frames(2);
+  MainCommander* c = MainCommander::Main;
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->IsRealPlayer);
+  MainCommander::Map = LoadChart("three_tracks.json");
+  SetChartTime(16.0f);
+  Frames(3);
+  ASSERT_EQ(MainCommander::tracks.size(), 3u);
+  EXPECT_EQ(MainCommander::tracks[0]->transform().parent(), &c->mainElementObj->transform());
+  qv::Camera* camera = c->MainCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->transform().position(), MainCommander::TPpos);
+
+  // Both taps at 20 s are in the air, on screen, and land below the centre.
+  for (int key : {0, 1}) {
+    Note::NoteController* n = NoteOf(key, 0);
+    ASSERT_TRUE(n->isVisible) << key;
+    const qv::Vector3 seen = camera->WorldToScreenPoint(n->transform().position());
+    EXPECT_GT(seen.x, 0);
+    EXPECT_LT(seen.x, 1920);
+    EXPECT_GT(seen.y, 0);
+    EXPECT_LT(seen.y, 1080);
+    const qv::Vector3 landing = camera->WorldToScreenPoint(n->EndVec());
+    EXPECT_LT(landing.y, camera->WorldToScreenPoint(c->startVec->transform().position()).y);
+    EXPECT_GT(landing.y, 0);
+  }
+  // The start point hides behind the circle's centre as the camera sees it.
+  const qv::Vector3 start = camera->WorldToScreenPoint(Note::NoteController::StartVec);
+  const qv::Vector3 centre = camera->WorldToScreenPoint(c->startVec->transform().position());
+  EXPECT_NEAR(start.x, centre.x, 0.5f);
+  EXPECT_NEAR(start.y, centre.y, 0.5f);
+}
+
+TEST_F(PlaybackSceneTest, TheEditorSceneLoadsTheHandedOverChart) {
+  auto so = Data::MapLoadSO::Shared();
+  so->filePath = root + "/chart.json";
+  so->map = LoadChart("editor_chart.json", false);
+  ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/EditorScene"));
+  Frames(3);
+  ASSERT_NE(MainCommander::Main.get(), nullptr);
+  EXPECT_FALSE(MainCommander::Main->IsRealPlayer);
+  EXPECT_EQ(MainCommander::tracks.size(), 2u);
+  EXPECT_EQ(MainCommander::QvoPath, root + "/chart.json");
+}
+
+}  // namespace
