@@ -45,7 +45,8 @@ GameObject* BuildNote(Transform* parent, const std::string& kind, bool editor) {
   renderer->SetSortingOrder(2);
   auto* sprite = go->AddComponent<Note::NoteSpriteController>();
   sprite->Sprite_ = Picture(kind + "Multiple");
-  sprite->sleepWhenIdle = true;
+  // The shimmer keeps a flying note opaque: play starts every note transparent.
+  sprite->isRandomVariations = true;
   auto* source = go->AddComponent<AudioSource>();
   source->playOnAwake = false;
   auto* note = go->AddComponent<Note::NoteController>();

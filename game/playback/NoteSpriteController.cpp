@@ -8,6 +8,12 @@ namespace Note {
 
 void NoteSpriteController::Start() { Controller(); }
 
+void NoteSpriteController::UpdateObject() {
+  NoteController* note = Controller();
+  if (note && !note->isVisible) return;
+  SpriteController::UpdateObject();
+}
+
 NoteController* NoteSpriteController::Controller() {
   // The multiple form can be asked for before this component's first frame
   // (the conductor marks notes right after building them), so look it up then.

@@ -13,6 +13,9 @@ class NoteSpriteController : public UIController::SpriteController {
   qv::Ref<NoteController> controller;
 
   void Start() override;
+  // The shimmer runs only while the note is shown: a hidden note's colour
+  // cannot be seen, and a chart holds thousands of waiting notes.
+  void UpdateObject() override;
 
   void SetMultiple();
   void SetSingle();
