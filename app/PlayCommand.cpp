@@ -398,13 +398,6 @@ int RunPlay(const std::vector<std::string>& args) {
   driver->song = song;
   driver->events = std::move(events);
 
-  qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
-  auto* camera = cameraObject->AddComponent<qv::Camera>();
-  auto* touch = cameraObject->AddComponent<Message::TouchController>();
-  touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest : Message::TouchController::TouchState::InChart;
-  // Markers for every touch of every frame are a debugging aid, not a play.
-  touch->IsDebug = false;
-
   qv::GameObject* startVec = qv::GameObject::Create("StartVec");
   startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
   qv::GameObject* mainElement = qv::GameObject::Create("MainElement");
@@ -428,6 +421,14 @@ int RunPlay(const std::vector<std::string>& args) {
   Main::MainCommander::JudgedDeviation.clear();
   Main::MainCommander::Global->GlobalOffset = -kCountIn;
   conductorObject->SetActive(true);
+
+  // After the conductor, so a touch is judged against this frame's chart time.
+  qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
+  auto* camera = cameraObject->AddComponent<qv::Camera>();
+  auto* touch = cameraObject->AddComponent<Message::TouchController>();
+  touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest : Message::TouchController::TouchState::InChart;
+  // Markers for every touch of every frame are a debugging aid, not a play.
+  touch->IsDebug = false;
 
   driver->centre = startVec;
   driver->camera = camera;
