@@ -144,11 +144,17 @@ void NoteController::Play_(Base::Carrier& c) {
   if (now < judgeTime - Bad && !_canPlay) _canPlay = true;
 }
 
-void NoteController::Main_(Base::Carrier&) {
+void NoteController::Main_(Base::Carrier& c) {
   Main::MainCommander* main = Conductor();
   if (!main) return;
   if (main->IsRealPlayer || (Main::MainCommander::PlayingMode && !isCatchNote)) {
     Playing();
+    // A note done with in play (timing over, disarmed, hidden, its LateTime
+    // run down, nothing to slide after and nothing left to switch off) can
+    // never move again: it stops taking part in the frame.
+    if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy && LateTime < 0 &&
+        !(IsChained() && bondAfter) && (!main->IsUseMemoryPoolMode || !InstantiateSeting))
+      c.state = Base::State::Destroy;
   } else if (!EditorUpdateImplementation.empty()) {
     EditorUpdateImplementation.Invoke(*this);
   }

@@ -337,6 +337,32 @@ TEST_F(NotePlaybackTest, AHitTapHidesAtOnceAndSwitchesOffAHundredFixedStepsLater
   EXPECT_FALSE(n->gameObject().activeSelf());
 }
 
+TEST_F(NotePlaybackTest, ANoteDoneWithInPlayLeavesTheFrameOnlyOnceNothingCanMoveItAgain) {
+  Play("five_taps.json");
+  NoteController* done = NoteOf(0, 0);
+  NoteController* waiting = NoteOf(0, 4);
+  SetChartTime(19.9f - 5.0f);
+  Frames(2);
+  SetChartTime(19.9f);
+  Frames(1);
+  auto moving = [&](NoteController* n) {
+    for (const auto& e : n->Executor)
+      if (e.executor == Base::CarrierExecutor(n, &NoteController::Main_)) return true;
+    return false;
+  };
+  // What the judgement does at the hand-over and the hit.
+  done->carrier->state = Base::State::Destroy;
+  done->_canPlay = false;
+  done->Judged(*done->carrier);
+  Frames(5);
+  EXPECT_TRUE(moving(done)) << "LateTime still runs";
+  for (int i = 0; i < 200 && done->LateTime >= 0; ++i) Frames(1);
+  Frames(1);
+  EXPECT_FALSE(moving(done));
+  EXPECT_FALSE(done->isVisible);
+  EXPECT_TRUE(moving(waiting)) << "an armed note keeps its motion";
+}
+
 TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
   clips->audioClips.push_back(Song(1, 48000));
   auto* themes = qv::GameObject::Create("Themes")->AddComponent<Main::ThemeController>();
