@@ -78,13 +78,13 @@ void TouchController::TryJudge(Note::NoteController* from) {
     WillJudgeLine.emplace_back(from);
     return;
   }
-  TryJudgeLine.emplace_back(from);
-  std::stable_sort(TryJudgeLine.begin(), TryJudgeLine.end(),
-                   [](const qv::Ref<Note::NoteController>& a, const qv::Ref<Note::NoteController>& b) {
-                     // Gone notes wait at the back to be swept out.
-                     if (!a || !b) return static_cast<bool>(a) && !b;
-                     return a->note->JudgeTime < b->note->JudgeTime;
-                   });
+  // Inserted in order rather than sorted after: a sort's scratch buffer would
+  // be an allocation on every hand-over.
+  const float time = from->note->JudgeTime;
+  auto at = std::find_if(TryJudgeLine.begin(), TryJudgeLine.end(), [time](const qv::Ref<Note::NoteController>& n) {
+    return n && n->note->JudgeTime > time;
+  });
+  TryJudgeLine.insert(at, qv::Ref<Note::NoteController>(from));
 }
 
 void TouchController::NeedHit(Note::NoteController* cat) {
