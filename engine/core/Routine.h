@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace qv {
@@ -120,15 +121,26 @@ struct WaitForSecondsRealtime {
   void await_resume() const {}
 };
 // Checked once a frame after Update, starting on the next frame.
+// g++ 12 destroys a temporary closure inside a co_await expression twice, so
+// a predicate written in place may only capture what needs no destructor
+// (this, references, numbers); a predicate holding strings or pointers that
+// own something must be a named variable passed in.
+template <class F>
+concept RoutinePredicate = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+    requires RoutinePredicate<F>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const {}
 };
 struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+    requires RoutinePredicate<F>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
   void await_suspend(Routine::Handle h) const;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -226,4 +227,31 @@ TEST(Routine, AnExceptionInANestedRoutineEndsTheWholeRoutine) {
   for (int i = 0; i < 3; ++i) Engine::Step(kDt);
   EXPECT_EQ(after, 0);
   EXPECT_FALSE(r.running());
+}
+
+// g++ 12 frees a closure written inside a co_await expression twice, so a
+// predicate that owns memory is refused there and must be a named variable.
+TEST(Routine, PredicatesThatOwnMemoryAreRefusedInPlaceAndWorkWhenNamed) {
+  auto owning = [text = std::string(64, 'x')] { return text.empty(); };
+  auto borrowing = [&owning] { return owning(); };
+  static_assert(!std::is_constructible_v<WaitUntil, decltype(owning)>);
+  static_assert(!std::is_constructible_v<WaitWhile, std::function<bool()>>);
+  static_assert(std::is_constructible_v<WaitUntil, decltype(owning)&>);
+  static_assert(std::is_constructible_v<WaitWhile, decltype(borrowing)>);
+
+  int resumed = 0;
+  Host* host = MakeHost([&](Host*) -> Routine {
+    return [](int* resumed) -> Routine {
+      std::function<bool()> never = [text = std::string(64, 'y')] { return text.empty(); };
+      co_await WaitUntil(never);
+      ++*resumed;
+    }(&resumed);
+  });
+  for (int i = 0; i < 3; ++i) Engine::Step(kDt);
+  ASSERT_TRUE(host->handle.running());
+  // Stopped while suspended: the named predicate is freed exactly once (the sanitizer build checks).
+  host->StopRoutine(host->handle);
+  EXPECT_FALSE(host->handle.running());
+  Engine::Step(kDt);
+  EXPECT_EQ(resumed, 0);
 }
