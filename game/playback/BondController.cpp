@@ -30,6 +30,9 @@ void BondController::UpdateObject() {
   qv::Transform& t = transform();
   if (!tail->BondAlive) {
     t.SetLocalScale(qv::Vector3(0, 0, 0));
+    // Hidden bars sleep; the tail wakes its bar when it flies, and either
+    // note wakes it when it goes, so the bar can go too.
+    if (Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
     return;
   }
   // The queue may re-link a bond after it started (a note inserted into the chain).
@@ -49,6 +52,10 @@ void BondController::UpdateObject() {
   }
 }
 
+void BondController::Wake() {
+  if (!enabled()) SetEnabled(true);
+}
+
 void BondController::SetMultiple() {
   if (UIController::SpriteController* s = Sprite()) s->UpdateSprite();
 }
@@ -58,6 +65,7 @@ void BondController::SetSingle() {
 }
 
 void BondController::SetStart() {
+  Wake();
   auto carrier = std::make_shared<Base::Carrier>();
   carrier->Rank = 1;
   Add(this, &BondController::S, std::move(carrier));

@@ -26,6 +26,8 @@ class BondController : public Base::UnderlyingObject {
 
   void SetMultiple();
   void SetSingle();
+  // Back into the frame after sleeping while hidden.
+  void Wake();
   // Places the bar between its ends for two frames.
   void SetStart();
   void S(Base::Carrier& carrier);

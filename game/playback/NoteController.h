@@ -91,6 +91,7 @@ class NoteController : public Base::UnderlyingObject {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void OnDestroy() override;
 
   void UpdateNoteValue();
   void UpdateClip(int32_t clipNum);

@@ -10,8 +10,17 @@ void NoteSpriteController::Start() { Controller(); }
 
 void NoteSpriteController::UpdateObject() {
   NoteController* note = Controller();
-  if (note && !note->isVisible) return;
+  if (note && !note->isVisible) {
+    // Asleep while hidden, unless a fade is running; the note wakes it when
+    // it shows again.
+    if (Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
+    return;
+  }
   SpriteController::UpdateObject();
+}
+
+void NoteSpriteController::Wake() {
+  if (!enabled()) SetEnabled(true);
 }
 
 NoteController* NoteSpriteController::Controller() {

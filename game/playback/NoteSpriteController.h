@@ -16,6 +16,8 @@ class NoteSpriteController : public UIController::SpriteController {
   // The shimmer runs only while the note is shown: a hidden note's colour
   // cannot be seen, and a chart holds thousands of waiting notes.
   void UpdateObject() override;
+  // Called by the note when it shows.
+  void Wake();
 
   void SetMultiple();
   void SetSingle();

@@ -250,6 +250,8 @@ TEST_F(NotePlaybackTest, BondBarsSpanTheirNotesAndGoWithThem) {
   auto* bond = bar->AddComponent<Note::BondController>();
   bond->bondHead = head;
   bond->bondTail = tail;
+  head->bondAfter = bond;
+  tail->bondBefore = bond;
   tail->BondAlive = true;
 
   t->transform().SetPosition(qv::Vector3(0.9f, 0, 0));
