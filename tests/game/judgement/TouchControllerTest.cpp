@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TemplateRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/judgement/TouchController.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/NoteQueue.h"
@@ -305,6 +307,41 @@ TEST_F(TouchControllerTest, ScrollModesTurnTheFirstTouchIntoAnOffset) {
   EXPECT_FLOAT_EQ(touch->UpdatePos.x, 54.0f);
   At(0);
   EXPECT_EQ(touch->UpdatePos.x, 0.0f) << "a resting finger does not scroll";
+}
+
+TEST_F(TouchControllerTest, DebugMarkersShowEveryTouchColouredByPhase) {
+  Start(0);
+  std::vector<qv::GameObject*> markers;
+  touch->IsDebug = true;
+  touch->TestPrefab = qv::Template{"Test/Marker", [&markers](qv::Transform* parent) {
+                                     qv::GameObject* o = qv::GameObject::Create("Marker", parent);
+                                     o->AddComponent<qv::SpriteRenderer>()->SetColor(qv::Color(0, 0, 1, 1));
+                                     markers.push_back(o);
+                                     return o;
+                                   }};
+  Finger(Phase::Began, 10);
+  At(0.1f);
+  ASSERT_EQ(markers.size(), 1u);
+  const qv::Vector3 expected = startVec->transform().position() +
+                               qv::Vector3(std::sin(10 * std::numbers::pi_v<float> / 180) * 5,
+                                           -std::cos(10 * std::numbers::pi_v<float> / 180) * 5, 0);
+  EXPECT_NEAR(markers[0]->transform().position().x, expected.x, 1e-3);
+  EXPECT_NEAR(markers[0]->transform().position().y, expected.y, 1e-3);
+  At(0.2f);  // stationary
+  Finger(Phase::Moved, 12);
+  At(0.3f);
+  Finger(Phase::Ended, 12);
+  At(0.4f);
+  At(0.5f);  // the finger is gone: no marker
+  ASSERT_EQ(markers.size(), 4u);
+  const std::vector<qv::Color> colours = {qv::Color(1, 0, 0, 1), qv::Color(1, 0, 0, 1), qv::Color(0, 1, 0, 1),
+                                          qv::Color(0, 0, 1, 1)};
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    const qv::Color c = markers[i]->GetComponent<qv::SpriteRenderer>()->color();
+    EXPECT_EQ(c.r, colours[i].r) << i;
+    EXPECT_EQ(c.g, colours[i].g) << i;
+    EXPECT_EQ(c.b, colours[i].b) << i;
+  }
 }
 
 }  // namespace
