@@ -49,6 +49,7 @@ float ChartTime() {
 
 void TouchController::Awake() {
   MainTouch = this;
+  Current = this;
   // Enough for every note a crowded frame can put in a window.
   candidates_.reserve(64);
   TryJudgeLine.reserve(64);
@@ -57,6 +58,7 @@ void TouchController::Awake() {
 
 void TouchController::OnDestroy() {
   if (MainTouch.get() == this) MainTouch = nullptr;
+  if (Current == this) Current = nullptr;
 }
 
 void TouchController::UpdateObject() {

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
+#include "game/playback/JudgeLine.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace qv {
@@ -25,7 +26,7 @@ namespace Message {
 // Taps and hold heads are judged on the spot by their real error, notes that
 // only need contact (flicks once swiped) wait in a second list and are judged
 // when their own time comes.
-class TouchController : public Base::UnderlyingObject {
+class TouchController : public Base::UnderlyingObject, public Note::JudgeLine {
  public:
   enum class TouchState : int32_t { Default = 0, InChart = 1, InChoose = 2, InSelect = 3, InTest = 4 };
 
@@ -54,10 +55,10 @@ class TouchController : public Base::UnderlyingObject {
   void OnDestroy() override;
   void UpdateObject() override;
 
-  void TryJudge(Note::NoteController* from);
+  void TryJudge(Note::NoteController* from) override;
   void NeedHit(Note::NoteController* cat);
   void DontHit(Note::NoteController* cat);
-  void Miss(Note::NoteController* from);
+  void Miss(Note::NoteController* from) override;
   void Clear();
 
   void InChart_();
