@@ -37,16 +37,21 @@ function(qv_add_library name)
   endif()
 endfunction()
 
-# qv_add_test(NAME SOURCES ... DEPS ...): one gtest executable; every case runs
-# in its own process so process-wide statics start fresh.
+# qv_add_test(NAME SOURCES ... DEPS ... [SERIAL]): one gtest executable; every
+# case runs in its own process so process-wide statics start fresh. SERIAL
+# keeps its cases from running beside others: for tests that measure real time.
 function(qv_add_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "" "SOURCES;DEPS" ${ARGN})
+  set(serial FALSE)
+  if(A_SERIAL)
+    set(serial TRUE)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QV_TESTS_DATA_DIR="${QV_TESTS_DATA_DIR}" QV_ASSETS_DIR="${QV_ASSETS_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
 # qv_add_bench(NAME SOURCES ... DEPS ...): a benchmark program run by ./qv bench.
