@@ -28,27 +28,25 @@ void BondController::UpdateObject() {
     return;
   }
   qv::Transform& t = transform();
-  if (!tail->BondAlive) {
-    t.SetLocalScale(qv::Vector3(0, 0, 0));
-    // Hidden bars sleep; the tail wakes its bar when it flies, and either
-    // note wakes it when it goes, so the bar can go too.
-    if (Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
-    return;
-  }
   // The queue may re-link a bond after it started (a note inserted into the chain).
   if (Head.get() != &head->transform() || Tail.get() != &tail->transform()) FindEnds();
-  const qv::Vector3 from = head->WorldPosition();
-  const qv::Vector3 to = tail->WorldPosition();
+  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition() : qv::Vector3(0, 0, 0);
+  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition() : qv::Vector3(0, 0, 0);
   const qv::Vector3 along = to - from;
   const float d = along.magnitude();
-  if (d > 1) {
+  if (!tail->BondAlive || d <= 1) {
+    t.SetLocalScale(qv::Vector3(0, 0, 0));
+    // Hidden bars sleep. Either note wakes its bars when it starts to show
+    // and when it goes (so the bar can go too); until then nothing here moves.
+    if (!head->isVisible && !tail->isVisible && Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
+    return;
+  }
+  {
     t.SetPosition((from + to) * 0.5f);
     qv::Vector3 e = qv::Quaternion::LookRotation(along).eulerAngles();
     e.x += 90.0f;
     t.SetRotation(qv::Quaternion::Euler(e));
     t.SetLocalScale(qv::Vector3(0.15f, d / lengthT * 0.95f, 1));
-  } else {
-    t.SetLocalScale(qv::Vector3(0, 0, 0));
   }
 }
 

@@ -97,6 +97,12 @@ void NoteController::Start() {
   }
 }
 
+void NoteController::WakePictures() {
+  if (NoteSpriteController* sprite = noteSpriteController) sprite->Wake();
+  if (BondController* bond = bondBefore) bond->Wake();
+  if (BondController* bond = bondAfter) bond->Wake();
+}
+
 void NoteController::OnDestroy() {
   // A sleeping bar would not notice that its note is gone.
   if (BondController* bond = bondBefore) bond->Wake();
@@ -189,10 +195,7 @@ void NoteController::Playing() {
 }
 
 void NoteController::ActiveProcess(float t) {
-  if (!isVisible)
-    if (NoteSpriteController* sprite = noteSpriteController) sprite->Wake();
-  if (!BondAlive)
-    if (BondController* bond = bondBefore) bond->Wake();
+  if (!isVisible || !BondAlive) WakePictures();
   isVisible = true;
   BondAlive = true;
   // Past its time the note drifts on outwards, at a tenth of the rate.
@@ -236,8 +239,7 @@ void NoteController::InactiveProcess() {
     if (tail && !longPast) {
       const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) * Speed * 0.33f;
       if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
-        if (!isVisible)
-          if (NoteSpriteController* sprite = noteSpriteController) sprite->Wake();
+        if (!isVisible) WakePictures();
         isVisible = true;
         const float a = AngleRadians(tail->noteValue + u * (noteValue - tail->noteValue));
         const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);

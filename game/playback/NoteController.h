@@ -131,6 +131,8 @@ class NoteController : public Base::UnderlyingObject {
   bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
 
  private:
+  // The note shows: its picture and its bars take part in the frame again.
+  void WakePictures();
   void LateTimeCountdown(Base::Carrier& carrier);
   void InstantiateNext(Base::Carrier& carrier);
   void SetTargetState(Map::InteractiveEvent event, Base::State state);

@@ -277,6 +277,28 @@ TEST_F(NotePlaybackTest, BondBarsSpanTheirNotesAndGoWithThem) {
   EXPECT_FALSE(qv::Ref<Note::BondController>(bond));
 }
 
+TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);  // 1 s, head of the chain
+  NoteController* x = NoteOf(0, 3);  // 1.5 s, the body after it
+  Note::BondController* bar = a->bondAfter;
+  ASSERT_TRUE(bar);
+  SetChartTime(-30.0f);
+  Frames(3);
+  EXPECT_FALSE(bar->enabled()) << "nothing to draw while the chain waits";
+  EXPECT_FALSE(x->noteSpriteController->enabled());
+  ExpectNear(bar->transform().localScale(), qv::Vector3(0, 0, 0), 0);
+
+  SetChartTime(0.9f);  // both in the air, A nearly on the circle
+  Frames(2);
+  ASSERT_TRUE(x->isVisible);
+  EXPECT_TRUE(bar->enabled());
+  EXPECT_TRUE(x->noteSpriteController->enabled());
+  EXPECT_FLOAT_EQ(x->noteSpriteController->GetColor().a, 1.0f) << "the shimmer keeps a flying note opaque";
+  EXPECT_GT(bar->transform().localScale().y, 0.0f);
+  EXPECT_FLOAT_EQ(bar->transform().localScale().x, 0.15f);
+}
+
 TEST_F(NotePlaybackTest, MemoryPoolSwitchesNotesOnOneAfterAnother) {
   Play("five_taps.json", true);
   Track::NoteQueue* q = MainCommander::FindTrack(0)->noteQueue;
