@@ -29,6 +29,16 @@ float TimeOf(Map::Note_QV& n) { return n.TimeFloat.FlexibleFloats.empty() ? n.Ju
 
 }  // namespace
 
+namespace {
+std::shared_ptr<Base::Carrier> Inside(Base::Carrier& c) { return std::shared_ptr<Base::Carrier>(std::shared_ptr<void>(), &c); }
+}  // namespace
+
+NoteController::NoteController()
+    : carrier(Inside(carriers_[0])),
+      motionCarrier_(Inside(carriers_[1])),
+      nextCarrier_(Inside(carriers_[2])),
+      lateCarrier_(Inside(carriers_[3])) {}
+
 float NoteController::AngleRadians(float value) {
   // fmod keeps the sign of its first operand, so values below -100 are not
   // folded back; charts rely on that to park notes off the arc.
@@ -87,7 +97,7 @@ void NoteController::Start() {
   // never grows the list mid-play.
   Executor.reserve(Executor.size() + 3);
   Add(this, &NoteController::Play_, carrier);
-  Add(this, &NoteController::Main_);
+  Add(this, &NoteController::Main_, motionCarrier_);
   AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
   UpdateNoteValue();
   UpdateClip(note->ClipNum);

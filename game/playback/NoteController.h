@@ -58,7 +58,7 @@ class NoteController : public Base::UnderlyingObject {
   // Armed and not yet judged.
   bool _canPlay = false;
   // Carrier of the timing executor; other notes pause and resume it through this.
-  std::shared_ptr<Base::Carrier> carrier = std::make_shared<Base::Carrier>();
+  std::shared_ptr<Base::Carrier> carrier;
   bool isVisible = true;
 
   // Shared by every note.
@@ -86,6 +86,8 @@ class NoteController : public Base::UnderlyingObject {
   qv::Vector3 EndVec() const;
 
   static float AngleRadians(float value);
+
+  NoteController();
 
   void Awake() override;
   void OnEnable() override;
@@ -140,12 +142,18 @@ class NoteController : public Base::UnderlyingObject {
   Map::Note_QV ownRecord_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
+  // The note's carriers live inside the note: every frame reads them, and as
+  // separate allocations spread over the heap each read was a cache miss.
+  // The handles to them own nothing; the lists holding them are the note's
+  // own and go with it.
+  Base::Carrier carriers_[4];
+  std::shared_ptr<Base::Carrier> motionCarrier_;
   // The one-shot that switches on the next note runs once per note; its
-  // carrier is made up front so the first flying frame allocates nothing.
-  std::shared_ptr<Base::Carrier> nextCarrier_ = std::make_shared<Base::Carrier>();
+  // carrier exists up front so the first flying frame allocates nothing.
+  std::shared_ptr<Base::Carrier> nextCarrier_;
   // The countdown rests (paused) at -1 and is woken by a hit: thousands of
   // notes would otherwise tick a resting counter every fixed step.
-  std::shared_ptr<Base::Carrier> lateCarrier_ = std::make_shared<Base::Carrier>();
+  std::shared_ptr<Base::Carrier> lateCarrier_;
 };
 
 }  // namespace Note
