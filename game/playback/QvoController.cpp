@@ -65,12 +65,17 @@ qv::IoResult QvoController::SaveQvo() {
     if (Track::TrackController* track = object->GetComponent<Track::TrackController>()) tracks.push_back(track);
 
   std::vector<::Map::TrackController_QV> records;
+  std::vector<std::vector<Note::NoteController*>> orders;
   records.reserve(tracks.size());
-  for (Track::TrackController* track : tracks) records.push_back(track->MakeTrackQV());
+  orders.reserve(tracks.size());
+  for (Track::TrackController* track : tracks) {
+    orders.push_back(track->SaveOrder());
+    records.push_back(track->MakeTrackQV());
+  }
   chart->TrackQv = std::move(records);
   // The runtime notes pointed into the records just replaced; they follow
   // their groups into the new list so editing can go on after a save.
-  for (std::size_t i = 0; i < tracks.size(); ++i) tracks[i]->BindRecords(chart->TrackQv[i]);
+  for (std::size_t i = 0; i < tracks.size(); ++i) Track::TrackController::BindRecords(chart->TrackQv[i], orders[i]);
 
   const qv::IoResult written = qv::File::WriteAllText(Main::MainCommander::QvoPath, chart->Save());
   if (!written) qv::Debug::LogError("QvoController: could not save the chart to " + Main::MainCommander::QvoPath +

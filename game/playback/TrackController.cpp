@@ -13,11 +13,9 @@
 
 namespace Track {
 
-namespace {
-
-// Live notes of the queue in the order MakeTrackQV writes them.
-std::vector<Note::NoteController*> NotesInSaveOrder(const NoteQueue* queue) {
+std::vector<Note::NoteController*> TrackController::SaveOrder() const {
   std::vector<Note::NoteController*> notes;
+  const NoteQueue* queue = noteQueue;
   if (!queue) return notes;
   for (const qv::Ref<Note::NoteController>& ref : queue->noteList)
     if (Note::NoteController* n = ref) notes.push_back(n);
@@ -26,8 +24,6 @@ std::vector<Note::NoteController*> NotesInSaveOrder(const NoteQueue* queue) {
   });
   return notes;
 }
-
-}  // namespace
 
 void TrackController::Start() { gameObject().SetName(std::to_string(trackKeyNum) + "_Track"); }
 
@@ -40,14 +36,13 @@ Map::TrackController_QV TrackController::MakeTrackQV() const {
   Map::TrackController_QV record;
   record.TrackKeyNum = trackKeyNum;
   record.TrackValue = trackValue;
-  for (Note::NoteController* n : NotesInSaveOrder(noteQueue)) record.NoteList.push_back(n->MakeNoteQV());
+  for (Note::NoteController* n : SaveOrder()) record.NoteList.push_back(n->MakeNoteQV());
   return record;
 }
 
-void TrackController::BindRecords(Map::TrackController_QV& record) {
-  const std::vector<Note::NoteController*> notes = NotesInSaveOrder(noteQueue);
-  for (std::size_t i = 0; i < notes.size() && i < record.NoteList.size(); ++i)
-    notes[i]->note = &record.NoteList[i].MasterNote;
+void TrackController::BindRecords(Map::TrackController_QV& record, const std::vector<Note::NoteController*>& order) {
+  for (std::size_t i = 0; i < order.size() && i < record.NoteList.size(); ++i)
+    order[i]->note = &record.NoteList[i].MasterNote;
 }
 
 }  // namespace Track

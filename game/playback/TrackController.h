@@ -1,10 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/chart/TrackController_QV.h"
 #include "game/playback/UnderlyingObject.h"
+
+namespace Note {
+class NoteController;
+}
 
 namespace Track {
 
@@ -32,9 +37,12 @@ class TrackController : public Base::UnderlyingObject {
   // The track as the chart stores it: one group per note (followers are
   // not kept at run time), in judge-time order.
   Map::TrackController_QV MakeTrackQV() const;
+  // The live notes in the order MakeTrackQV writes their groups.
+  std::vector<Note::NoteController*> SaveOrder() const;
   // After the chart's track list was replaced by MakeTrackQV's records:
-  // points every note at its group in `record`, made from this track.
-  void BindRecords(Map::TrackController_QV& record);
+  // points every note of `order` (taken before the replacement, while the
+  // old records still existed) at its group in `record`.
+  static void BindRecords(Map::TrackController_QV& record, const std::vector<Note::NoteController*>& order);
 
  private:
   bool notesInWorldSpace_ = false;
