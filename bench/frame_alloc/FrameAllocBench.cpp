@@ -16,34 +16,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/HeadlessRunLoop.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
 
-// The replacements below pair malloc with free themselves; GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1))) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kFrames = 600;
@@ -76,9 +52,9 @@ struct Busy : qv::Behaviour {
 };
 
 long CountFrames(qv::HeadlessRunLoop& loop, int frames) {
-  const long before = g_allocations.load();
+  const long before = qv::testing::HeapAllocations();
   loop.Run(frames);
-  return g_allocations.load() - before;
+  return qv::testing::HeapAllocations() - before;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

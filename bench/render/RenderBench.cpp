@@ -23,18 +23,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace qv;
 
-// Counts heap allocations so a steady frame can be shown to make none.
-static std::atomic<long long> allocations{0};
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main() {
   constexpr int kW = 1280, kH = 720, kSprites = 2000, kLabels = 200, kFrames = 60;
@@ -91,13 +83,13 @@ int main() {
   canvasGo->SetActive(true);
 
   Renderer::RenderFrame();  // settle buffers after the canvas came back
-  const long long allocationsBefore = allocations.load();
+  const long long allocationsBefore = qv::testing::HeapAllocations();
   const auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < kFrames; ++f) Renderer::RenderFrame();
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
   const auto laterGlyphs = GraphicsDevice::glyphRasterisations();
-  const long long frameAllocations = allocations.load() - allocationsBefore;
+  const long long frameAllocations = qv::testing::HeapAllocations() - allocationsBefore;
 
   std::printf("bench_render: %d sprites sharing one texture: %u draw calls (limit %u)\n", kSprites, worldDrawCalls,
               kMaxDrawCalls);
@@ -133,9 +125,9 @@ int main() {
     Engine::Step(1.0 / 60.0);
   };
   for (int f = 0; f < 30; ++f) frame(f);
-  const long long loopBefore = allocations.load();
+  const long long loopBefore = qv::testing::HeapAllocations();
   for (int f = 30; f < 30 + kFrames; ++f) frame(f);
-  const long long loopAllocations = allocations.load() - loopBefore;
+  const long long loopAllocations = qv::testing::HeapAllocations() - loopBefore;
   std::printf("bench_render: %d whole frames with pointer events and an animator: %lld heap allocations\n", kFrames,
               loopAllocations);
 

@@ -11,22 +11,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessRunLoop.h"
+#include "tests/support/AllocationCounter.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-// Counts heap allocations while a test holds the gate open.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace qv {
 namespace {
@@ -87,16 +74,14 @@ TEST(AudioHeadless, FramesWithPlayingSourcesAllocateNothing) {
     music->Play();
     hits->Play();
     loop.Run(10);
-    gAllocations = 0;
-    gCounting = true;
+    const long long allocationsBefore = qv::testing::HeapAllocations();
     for (int i = 0; i < 300; ++i) {
         if (i % 20 == 0) hits->Play();
         if (i == 100) music->Pause();
         if (i == 120) music->UnPause();
         loop.RunFrame();
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(qv::testing::HeapAllocations() - allocationsBefore, 0);
     EXPECT_TRUE(music->isPlaying());
 }
 

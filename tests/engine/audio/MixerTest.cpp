@@ -8,23 +8,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "tests/support/AllocationCounter.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-// Counts heap allocations while a test holds the gate open, to prove the
-// mixer's block path never reaches the allocator.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace qv {
 namespace {
@@ -280,8 +266,7 @@ TEST(Mixer, MixingNeverAllocates) {
         voices.push_back(rig.mixer.Start(s));
     }
     rig.out.assign(512, 0.0f);
-    gAllocations = 0;
-    gCounting = true;
+    const long long allocationsBefore = qv::testing::HeapAllocations();
     for (int b = 0; b < 200; ++b) {
         if (b == 50) rig.mixer.SetPaused(true);
         if (b == 60) rig.mixer.SetPaused(false);
@@ -289,8 +274,7 @@ TEST(Mixer, MixingNeverAllocates) {
         if (b % 11 == 0) rig.mixer.Stop(voices[static_cast<size_t>(b % 64)]);
         rig.mixer.Mix(rig.out.data(), 256, 0);
     }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(qv::testing::HeapAllocations() - allocationsBefore, 0);
 }
 
 }  // namespace

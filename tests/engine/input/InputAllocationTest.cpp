@@ -8,21 +8,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/AllocationCounter.h"
 
-// GCC cannot see that this new and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace qv {
 namespace {
@@ -50,7 +38,7 @@ TEST(InputAllocationTest, FramesOfTouchesKeysAndTextAllocateNothing) {
     // One frame first, so lazily made state exists before counting.
     Input::BeginFrame();
     Input::EndFrame();
-    long before = g_allocations.load();
+    long before = qv::testing::HeapAllocations();
     for (int frame = 0; frame < 200; ++frame) {
         Input::BeginFrame();
         script.Apply(frame * 0.01);
@@ -62,13 +50,13 @@ TEST(InputAllocationTest, FramesOfTouchesKeysAndTextAllocateNothing) {
         Input::HandleSdlEvent(text);
         Input::EndFrame();
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(qv::testing::HeapAllocations() - before, 0);
 
     // The counter itself must see allocations, or the check above proves nothing.
-    long probe = g_allocations.load();
+    long probe = qv::testing::HeapAllocations();
     auto* p = new std::string(100, 'x');
     delete p;
-    EXPECT_GT(g_allocations.load(), probe);
+    EXPECT_GT(qv::testing::HeapAllocations(), probe);
     EXPECT_TRUE(script.finished());
 }
 
