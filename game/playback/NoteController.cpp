@@ -1,5 +1,6 @@
 #include "game/playback/NoteController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,8 @@ void NoteController::OnEnable() {
   subscribedGlobal_ = Main::MainCommander::Global;
   if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
   SourcePlayer::SourcePlayer::OnTimeTickChange.Add(this, &NoteController::ResetCarrierState);
+  // The global value may have moved while the note was switched off.
+  UpdateNoteValue();
 }
 
 void NoteController::OnDisable() {
@@ -177,9 +180,26 @@ void NoteController::Main_(Base::Carrier& c) {
     if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy && LateTime < 0 &&
         !(IsChained() && bondAfter) && (!main->IsUseMemoryPoolMode || !InstantiateSeting))
       c.state = Base::State::Destroy;
+    else
+      SleepWhileWaiting(*main);
   } else if (!EditorUpdateImplementation.empty()) {
     EditorUpdateImplementation.Invoke(*this);
   }
+}
+
+void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
+  // Only an armed note that waits hidden, on a plain clock: a time animation,
+  // memory-pool switching or a hit still counting down keep it in the frame.
+  if (!IsRealPlay || isVisible || !_canPlay || isCatchNote || LateTime >= 0 || main.IsUseMemoryPoolMode ||
+      carrier->state != Base::State::Active || !note->TimeFloat.FlexibleFloats.empty() ||
+      !(note->VisibleNoteLength > 0) || !(Speed > 0))
+    return;
+  const float appears = note->JudgeTime - note->VisibleNoteLength / (Speed * 0.33f);
+  // A second before it could show or its window could open; the queue wakes
+  // it on the frame that time comes and it runs from the next.
+  const float wakeAt = std::min(appears, note->JudgeTime - Bad - 1.0f) - 1.0f;
+  if (!(main.DoTimeClock < wakeAt - 1.0f)) return;
+  if (Track::NoteQueue* queue = NoteQueue()) queue->Sleep(this, wakeAt);
 }
 
 void NoteController::Playing() {

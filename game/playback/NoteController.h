@@ -133,6 +133,8 @@ class NoteController : public Base::UnderlyingObject {
   bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
 
  private:
+  // An armed note that waits hidden sleeps until shortly before it shows.
+  void SleepWhileWaiting(Main::MainCommander& main);
   // The note shows: its picture and its bars take part in the frame again.
   void WakePictures();
   void LateTimeCountdown(Base::Carrier& carrier);

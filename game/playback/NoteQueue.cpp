@@ -60,6 +60,29 @@ std::optional<qv::Template> BondTemplate(const char* path) {
 
 void NoteQueue::Start() { Main::MainCommander::queues.emplace_back(this); }
 
+bool NoteQueue::Sleep(Note::NoteController* note, float wakeAt) {
+  if (!note) return false;
+  // Room for every note at once, made the first time: sleeping must not
+  // allocate in the middle of a play.
+  if (sleepers_.capacity() == 0) sleepers_.reserve(noteList.size() + 1);
+  if (sleepers_.size() >= sleepers_.capacity()) return false;
+  auto at = std::upper_bound(sleepers_.begin(), sleepers_.end(), wakeAt,
+                             [](float t, const Sleeper& s) { return t > s.wakeAt; });
+  sleepers_.insert(at, Sleeper{wakeAt, qv::Ref<Note::NoteController>(note)});
+  note->SetEnabled(false);
+  return true;
+}
+
+void NoteQueue::UpdateObject() {
+  if (sleepers_.empty()) return;
+  Main::MainCommander* main = Main::MainCommander::Main;
+  const float now = main ? main->DoTimeClock : 0.0f;
+  while (!sleepers_.empty() && (!main || sleepers_.back().wakeAt <= now)) {
+    if (Note::NoteController* n = sleepers_.back().note) n->SetEnabled(true);
+    sleepers_.pop_back();
+  }
+}
+
 TrackController* NoteQueue::Track() const { return GetComponent<TrackController>(); }
 
 void NoteQueue::AddNotes(std::vector<Map::IntegralNote_QV>* noteList, NoteQueue& queue) {

@@ -39,6 +39,12 @@ class NoteQueue : public Base::UnderlyingObject {
 
   // Registers the queue for the conductor's game-start pass.
   void Start() override;
+  // Wakes the notes whose time to come back has come.
+  void UpdateObject() override;
+
+  // Play mode: a note waiting to show leaves the frame until `wakeAt` (chart
+  // time), well before it could show or be judged. False when it stays awake.
+  bool Sleep(Note::NoteController* note, float wakeAt);
 
   // Places every group of the list in order. The groups stay owned by the
   // chart: the notes made from them refer to them.
@@ -73,6 +79,12 @@ class NoteQueue : public Base::UnderlyingObject {
   TrackController* Track() const;
 
  private:
+  struct Sleeper {
+    float wakeAt;
+    qv::Ref<Note::NoteController> note;
+  };
+  // Latest wake first, so the next to wake is at the back.
+  std::vector<Sleeper> sleepers_;
   // A list stays sorted until a note goes in behind a later one; only then
   // does the bond step have to sort it again.
   bool holdSorted_ = true;

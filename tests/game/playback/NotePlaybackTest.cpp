@@ -289,14 +289,42 @@ TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
   EXPECT_FALSE(x->noteSpriteController->enabled());
   ExpectNear(bar->transform().localScale(), qv::Vector3(0, 0, 0), 0);
 
-  SetChartTime(0.9f);  // both in the air, A nearly on the circle
-  Frames(2);
+  // Both in the air, A nearly on the circle. After a jump this long the
+  // sleeping notes come back on the next frame and wake their bar for the one after.
+  SetChartTime(0.9f);
+  Frames(3);
   ASSERT_TRUE(x->isVisible);
   EXPECT_TRUE(bar->enabled());
   EXPECT_TRUE(x->noteSpriteController->enabled());
   EXPECT_FLOAT_EQ(x->noteSpriteController->GetColor().a, 1.0f) << "the shimmer keeps a flying note opaque";
   EXPECT_GT(bar->transform().localScale().y, 0.0f);
   EXPECT_FLOAT_EQ(bar->transform().localScale().x, 0.15f);
+}
+
+TEST_F(NotePlaybackTest, WaitingNotesSleepUntilASecondBeforeTheyCouldShowAndCatchUpOnTheGlobalValue) {
+  Play("five_taps.json");  // taps at 20..24 s, shown 12.12 s ahead
+  NoteController* first = NoteOf(0, 0);
+  SetChartTime(0);
+  Frames(2);
+  EXPECT_FALSE(first->enabled()) << "armed and hidden, it waits out of the frame";
+  EXPECT_TRUE(first->_canPlay);
+  MainCommander::Global->SetGlobalTrackValue(30);
+  // 20 - 12.12 = 7.88 s it shows; it is back a second before that.
+  for (float t = 0.1f; t < 6.8f; t += 1.0f / 60) {
+    SetChartTime(t);
+    Frames(1);
+    ASSERT_FALSE(first->enabled()) << t;
+  }
+  for (float t = 6.8f; t < 7.0f; t += 1.0f / 60) {
+    SetChartTime(t);
+    Frames(1);
+  }
+  EXPECT_TRUE(first->enabled());
+  EXPECT_FLOAT_EQ(first->noteValue, 30.0f) << "the value it missed while asleep";
+  SetChartTime(7.9f);
+  Frames(1);
+  EXPECT_TRUE(first->isVisible);
+  ExpectNear(first->transform().position(), NoteController::StartVec, 0.05f);
 }
 
 TEST_F(NotePlaybackTest, MemoryPoolSwitchesNotesOnOneAfterAnother) {
