@@ -80,17 +80,32 @@ void NoteController::Awake() {
 }
 
 void NoteController::OnEnable() {
-  subscribedGlobal_ = Main::MainCommander::Global;
-  if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
-  SourcePlayer::SourcePlayer::OnTimeTickChange.Add(this, &NoteController::ResetCarrierState);
-  // The global value may have moved while the note was switched off.
+  if (subscribedGlobal_ != Main::MainCommander::Global) {
+    if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
+    subscribedGlobal_ = Main::MainCommander::Global;
+    if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
+  }
+  if (!tickSubscribed_) {
+    SourcePlayer::SourcePlayer::OnTimeTickChange.Add(this, &NoteController::ResetCarrierState);
+    tickSubscribed_ = true;
+  }
+  // The global values may have been replaced while the note was switched off.
   UpdateNoteValue();
 }
 
 void NoteController::OnDisable() {
+  // A note sleeping or done with in play is switched off on an object that
+  // stays active: it keeps listening, so its value stays current and waking
+  // it costs no search through thousands of listeners.
+  if (!enabled() && gameObject().activeInHierarchy()) return;
+  Unsubscribe();
+}
+
+void NoteController::Unsubscribe() {
   if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
   subscribedGlobal_.reset();
-  SourcePlayer::SourcePlayer::OnTimeTickChange.Remove(this, &NoteController::ResetCarrierState);
+  if (tickSubscribed_) SourcePlayer::SourcePlayer::OnTimeTickChange.Remove(this, &NoteController::ResetCarrierState);
+  tickSubscribed_ = false;
 }
 
 void NoteController::Start() {
@@ -117,6 +132,7 @@ void NoteController::WakePictures() {
 }
 
 void NoteController::OnDestroy() {
+  Unsubscribe();
   // A sleeping bar would not notice that its note is gone.
   if (BondController* bond = bondBefore) bond->Wake();
   if (BondController* bond = bondAfter) bond->Wake();
@@ -178,9 +194,10 @@ void NoteController::Main_(Base::Carrier& c) {
     // run down, nothing to slide after and nothing left to switch off) can
     // never move again: it stops taking part in the frame.
     if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy && LateTime < 0 &&
-        !(IsChained() && bondAfter) && (!main->IsUseMemoryPoolMode || !InstantiateSeting))
+        !(IsChained() && bondAfter) && (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
       c.state = Base::State::Destroy;
-    else
+      SetEnabled(false);
+    } else
       SleepWhileWaiting(*main);
   } else if (!EditorUpdateImplementation.empty()) {
     EditorUpdateImplementation.Invoke(*this);

@@ -133,6 +133,7 @@ class NoteController : public Base::UnderlyingObject {
   bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
 
  private:
+  void Unsubscribe();
   // An armed note that waits hidden sleeps until shortly before it shows.
   void SleepWhileWaiting(Main::MainCommander& main);
   // The note shows: its picture and its bars take part in the frame again.
@@ -144,6 +145,7 @@ class NoteController : public Base::UnderlyingObject {
   Map::Note_QV ownRecord_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
+  bool tickSubscribed_ = false;
   // The note's carriers live inside the note: every frame reads them, and as
   // separate allocations spread over the heap each read was a cache miss.
   // The handles to them own nothing; the lists holding them are the note's

@@ -411,6 +411,7 @@ TEST_F(NotePlaybackTest, ANoteDoneWithInPlayLeavesTheFrameOnlyOnceNothingCanMove
   for (int i = 0; i < 200 && done->LateTime >= 0; ++i) Frames(1);
   Frames(1);
   EXPECT_FALSE(moving(done));
+  EXPECT_FALSE(done->enabled()) << "out of the frame altogether";
   EXPECT_FALSE(done->isVisible);
   EXPECT_TRUE(moving(waiting)) << "an armed note keeps its motion";
 }
