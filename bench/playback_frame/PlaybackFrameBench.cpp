@@ -48,6 +48,7 @@ constexpr int kTracks = 8;
 constexpr float kChartSeconds = 150.0f;
 constexpr int kWarmFrames = 120;
 constexpr int kFrames = 1200;
+constexpr int kWindows = 3;
 constexpr double kBudgetMs = 1000.0 / 240.0 * 0.05;  // 5% of a 240 Hz frame
 
 // Taps, flicks and slicks between Hold and Drag chains of three, evenly
@@ -152,35 +153,50 @@ int main() {
 
   SourcePlayer::SourcePlayer::SetClip(qv::AudioClip::Create("song", 48000LL * 200, 1, 48000));
   SourcePlayer::SourcePlayer::source->Play();
-  // Into the middle of the song, where the approach window is full.
-  SourcePlayer::SourcePlayer::source->SetTime(30.0f);
+  // Past the first notes, where the approach window is full.
+  SourcePlayer::SourcePlayer::source->SetTime(20.0f);
   for (int i = 0; i < kWarmFrames; ++i) loop.RunFrame();
 
-  std::vector<double> ms;
+  // Three windows of play, one after another along the song, so a cost that
+  // grows as the song goes on shows; the figures judged are over all frames.
+  struct Window {
+    double median, p99, start;
+  };
+  std::vector<Window> windows;
+  std::vector<double> ms, all;
   ms.reserve(kFrames);
+  all.reserve(kFrames * kWindows);
   long allocations = 0;
   int flyingMax = 0;
-  for (int i = 0; i < kFrames; ++i) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
-    const auto t0 = std::chrono::steady_clock::now();
-    loop.RunFrame();
-    const auto t1 = std::chrono::steady_clock::now();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
-    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    if (i % 200 == 0) {
-      int flying = 0;
-      for (const auto& t : Main::MainCommander::tracks)
-        for (const auto& n : t->noteQueue->noteList) flying += n && n->isVisible ? 1 : 0;
-      flyingMax = std::max(flyingMax, flying);
+  for (int w = 0; w < kWindows; ++w) {
+    ms.clear();
+    const double start = main->DoTimeClock;
+    for (int i = 0; i < kFrames; ++i) {
+      const long before = g_allocations.load(std::memory_order_relaxed);
+      const auto t0 = std::chrono::steady_clock::now();
+      loop.RunFrame();
+      const auto t1 = std::chrono::steady_clock::now();
+      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      all.push_back(ms.back());
+      if (i % 200 == 0) {
+        int flying = 0;
+        for (const auto& t : Main::MainCommander::tracks)
+          for (const auto& n : t->noteQueue->noteList) flying += n && n->isVisible ? 1 : 0;
+        flyingMax = std::max(flyingMax, flying);
+      }
     }
+    windows.push_back({Percentile(ms, 0.5), Percentile(ms, 0.99), start});
   }
 
-  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
-  std::printf("playback_frame: %d notes on %d tracks, memory pool off, chart time %.1f s, up to %d notes in flight\n",
-              kNotes, kTracks, main->DoTimeClock, flyingMax);
+  std::printf("playback_frame: %d notes on %d tracks, memory pool off, up to %d notes in flight\n", kNotes, kTracks,
+              flyingMax);
+  for (const Window& w : windows)
+    std::printf("  window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start, w.median, w.p99);
+  const double median = Percentile(all, 0.5), p99 = Percentile(all, 0.99);
   std::printf("  frame median %.4f ms (%.2f of budget %.3f ms)\n", median, median / kBudgetMs, kBudgetMs);
   std::printf("  frame p99    %.4f ms (%.2f of budget %.3f ms)\n", p99, p99 / kBudgetMs, kBudgetMs);
-  std::printf("  allocations over %d frames: %ld\n", kFrames, allocations);
+  std::printf("  allocations over %d frames: %ld\n", kFrames * kWindows, allocations);
   const bool ok = median < kBudgetMs && p99 < kBudgetMs && allocations == 0;
   if (!ok) std::printf("playback_frame: MISSED the target\n");
   return ok ? 0 : 1;

@@ -194,7 +194,7 @@ void NoteController::Main_(Base::Carrier& c) {
     // run down, nothing to slide after and nothing left to switch off) can
     // never move again: it stops taking part in the frame.
     if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy && LateTime < 0 &&
-        !(IsChained() && bondAfter) && (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
+        !(IsChained() && bondAfter && !ChainOver(*main)) && (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
       c.state = Base::State::Destroy;
       SetEnabled(false);
     } else
@@ -202,6 +202,13 @@ void NoteController::Main_(Base::Carrier& c) {
   } else if (!EditorUpdateImplementation.empty()) {
     EditorUpdateImplementation.Invoke(*this);
   }
+}
+
+bool NoteController::ChainOver(const Main::MainCommander& main) const {
+  const BondController* bond = bondAfter;
+  const NoteController* tail = bond ? static_cast<NoteController*>(bond->bondTail) : nullptr;
+  // Nothing left to slide towards: the tail is gone, or done with and long past.
+  return !tail || (!tail->_canPlay && main.DoTimeClock > TimeOf(*tail->note) + 1.0f);
 }
 
 void NoteController::SleepWhileWaiting(Main::MainCommander& main) {

@@ -134,6 +134,8 @@ class NoteController : public Base::UnderlyingObject {
 
  private:
   void Unsubscribe();
+  // The chain after this note has nothing more to show.
+  bool ChainOver(const Main::MainCommander& main) const;
   // An armed note that waits hidden sleeps until shortly before it shows.
   void SleepWhileWaiting(Main::MainCommander& main);
   // The note shows: its picture and its bars take part in the frame again.
