@@ -416,6 +416,30 @@ TEST_F(NotePlaybackTest, ANoteDoneWithInPlayLeavesTheFrameOnlyOnceNothingCanMove
   EXPECT_TRUE(moving(waiting)) << "an armed note keeps its motion";
 }
 
+TEST_F(NotePlaybackTest, AChainHeadStaysInTheFrameUntilItsChainIsOver) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);  // 1 s, head of A -> X -> B -> C
+  NoteController* x = NoteOf(0, 3);  // 1.5 s
+  SetChartTime(0.0f);
+  Frames(3);
+  auto retire = [](NoteController* n) {  // what the judgement does to a missed note
+    n->carrier->state = Base::State::Destroy;
+    n->_canPlay = false;
+  };
+  retire(a);
+  SetChartTime(1.2f);
+  Frames(3);
+  EXPECT_TRUE(a->enabled()) << "its tail is still to come: it slides towards it";
+  EXPECT_TRUE(a->isVisible);
+  retire(x);
+  SetChartTime(1.6f);
+  Frames(3);
+  EXPECT_TRUE(a->enabled()) << "the tail has only just gone";
+  SetChartTime(2.6f);
+  Frames(3);
+  EXPECT_FALSE(a->enabled()) << "nothing left to show after it";
+}
+
 TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
   clips->audioClips.push_back(Song(1, 48000));
   auto* themes = qv::GameObject::Create("Themes")->AddComponent<Main::ThemeController>();
