@@ -410,7 +410,7 @@ int RunPlay(const std::vector<std::string>& args) {
   conductor->IsRealPlayer = true;
   // Notes are switched on a little ahead of their time and off after it,
   // as in the game, so a long chart costs what is on screen, not its length.
-  conductor->IsUseMemoryPoolMode = true;
+  conductor->IsUseMemoryPoolMode = false;
   conductor->startVec = startVec;
   conductor->mainElementObj = mainElement;
   conductor->audioClipController = clips;

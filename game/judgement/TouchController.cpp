@@ -9,7 +9,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/judgement/NoteJudge.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 
@@ -62,9 +61,6 @@ void TouchController::OnDestroy() {
 }
 
 void TouchController::UpdateObject() {
-  // Notes come and go whatever the mode: a pause holds the clock, so nothing
-  // is handed over or missed while it lasts anyway.
-  NoteJudge::TrackAll();
   switch (TS) {
     case TouchState::Default: break;
     case TouchState::InChart:
@@ -95,7 +91,7 @@ void TouchController::NeedHit(Note::NoteController* cat) {
   const float clock = main ? main->DoTimeClock : Main::MainCommander::TimeWithOffset();
   const auto deviation = static_cast<int32_t>((cat->note->JudgeTime - clock) * 1000.0f);
   Erase(TryJudgeLine, cat);
-  NoteJudge::Judged(*cat, deviation);
+  cat->Judged(deviation);
 }
 
 void TouchController::DontHit(Note::NoteController* cat) {
@@ -194,7 +190,7 @@ void TouchController::JudgeQueued() {
     }
     if (n->note->JudgeTime <= clock) {
       WillJudgeLine.erase(WillJudgeLine.begin() + static_cast<std::ptrdiff_t>(i));
-      NoteJudge::Judged(*n, autoDeviation);
+      n->Judged(autoDeviation);
       continue;
     }
     ++i;

@@ -132,6 +132,11 @@ class MainCommander : public Base::UnderlyingObject {
   static float ND();
   float NeregolDreamValue();
 
+  // One judgement into the live score and combo, recorded for the final
+  // score and told to the play screen. Without a play screen listening
+  // nothing is counted at all.
+  void GetJudgeTimeOrMiss(int32_t deviation);
+
   static void UpdateClip(qv::AudioSource* source, int32_t clipNum);
   static void PlayClip(qv::AudioSource* source, int32_t clipNum);
   static void UpdateMusicSpeed();

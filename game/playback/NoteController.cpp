@@ -38,7 +38,8 @@ NoteController::NoteController()
     : carrier(Inside(carriers_[0])),
       motionCarrier_(Inside(carriers_[1])),
       nextCarrier_(Inside(carriers_[2])),
-      lateCarrier_(Inside(carriers_[3])) {}
+      lateCarrier_(Inside(carriers_[3])),
+      missCarrier_(Inside(carriers_[4])) {}
 
 float NoteController::AngleRadians(float value) {
   // fmod keeps the sign of its first operand, so values below -100 are not
@@ -111,9 +112,9 @@ void NoteController::Unsubscribe() {
 void NoteController::Start() {
   if (qv::Transform* parent = transform().parent()) parentTrack = parent->gameObject().GetComponent<Track::TrackController>();
   if (isCatchNote) size = qv::Vector3(5, 0.5f, 1);
-  // Room for the one-shot added on the first flying frame, so adding it
-  // never grows the list mid-play.
-  Executor.reserve(Executor.size() + 3);
+  // Room for the one-shot added on the first flying frame and the miss check
+  // added at hand-over, so adding them never grows the list mid-play.
+  Executor.reserve(Executor.size() + 4);
   Add(this, &NoteController::Play_, carrier);
   Add(this, &NoteController::Main_, motionCarrier_);
   AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
@@ -168,12 +169,33 @@ void NoteController::LateTimeCountdown(Base::Carrier& c) {
 void NoteController::Play_(Base::Carrier& c) {
   if (isCatchNote) return;
   Main::MainCommander* main = Conductor();
-  if (!main || !main->IsRealPlayer) return;
+  if (!main) return;
   const float judgeTime = note->JudgeTime;
+  if (!main->IsRealPlayer) {
+    // The editor's preview: hit events once as the chart time passes the
+    // note, armed again when the editor seeks back before it.
+    const float now = Main::MainCommander::TimeWithOffset();
+    if (now >= judgeTime) {
+      if (_canPlay) {
+        _canPlay = false;
+        Judged(c);
+      }
+    } else {
+      _canPlay = true;
+    }
+    return;
+  }
   // An armed note more than a second from its window has nothing to do this
   // frame; the frame's clock sample says so without asking the music again.
   if (_canPlay && main->DoTimeClock < judgeTime - Bad - 1.0f) return;
   const float now = Main::MainCommander::TimeWithOffset();
+  if (_canPlay && now >= judgeTime - Bad && !IsAddJudge) {
+    TryJudge(c);
+    IsAddJudge = true;
+    return;
+  }
+  // Only a note that reaches its window unarmed gets here that close: it
+  // still fades in, though it can no longer be hit.
   if (c.state == Base::State::Active && now >= judgeTime - Good && !IsSetGood) {
     if (NoteSpriteController* sprite = noteSpriteController) sprite->SetColor(1, 1, 1, 0.85f);
     IsSetGood = true;

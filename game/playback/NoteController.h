@@ -105,6 +105,15 @@ class NoteController : public Base::UnderlyingObject {
   void Main_(Base::Carrier& carrier);
   void Judged(Base::Carrier& carrier);
 
+  // Judgement: hand-over to the judge line as the window opens, the miss
+  // check once it has closed, and the two ways a note is settled (whichever
+  // comes first wins; the other does nothing).
+  void TryJudge(Base::Carrier& carrier);
+  void TryMiss(Base::Carrier& carrier);
+  void Missed();
+  // deviation: note time minus hit time in ms, positive when early.
+  void Judged(int32_t deviation);
+
   // Motion steps.
   void Playing();
   void NotActivatedProcess();
@@ -152,7 +161,7 @@ class NoteController : public Base::UnderlyingObject {
   // separate allocations spread over the heap each read was a cache miss.
   // The handles to them own nothing; the lists holding them are the note's
   // own and go with it.
-  Base::Carrier carriers_[4];
+  Base::Carrier carriers_[5];
   std::shared_ptr<Base::Carrier> motionCarrier_;
   // The one-shot that switches on the next note runs once per note; its
   // carrier exists up front so the first flying frame allocates nothing.
@@ -160,6 +169,8 @@ class NoteController : public Base::UnderlyingObject {
   // The countdown rests (paused) at -1 and is woken by a hit: thousands of
   // notes would otherwise tick a resting counter every fixed step.
   std::shared_ptr<Base::Carrier> lateCarrier_;
+  // The miss check's, made up front so a hand-over allocates nothing.
+  std::shared_ptr<Base::Carrier> missCarrier_;
 };
 
 }  // namespace Note

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessRunLoop.h"
 #include "game/data/DataContainers.h"
-#include "game/judgement/NoteJudge.h"
 #include "game/judgement/RealScore.h"
 #include "game/playback/MainCommander.h"
 
@@ -51,7 +50,7 @@ TEST_F(LiveScore, EachDeviationMovesScoreComboAndFlagsByStrictBounds) {
   };
   int32_t score = 0;
   for (const Step& s : steps) {
-    Message::NoteJudge::GetJudgeTimeOrMiss(*main, s.deviation);
+    main->GetJudgeTimeOrMiss(s.deviation);
     score += s.gained;
     SCOPED_TRACE("deviation " + std::to_string(s.deviation));
     EXPECT_EQ(main->Score, score);
@@ -68,21 +67,21 @@ TEST_F(LiveScore, EachDeviationMovesScoreComboAndFlagsByStrictBounds) {
 
 TEST_F(LiveScore, ThreeNotesLiveScoreIs999999AndTheFinalScoreIsFull) {
   main->NoteSum = 3;
-  for (int i = 0; i < 3; ++i) Message::NoteJudge::GetJudgeTimeOrMiss(*main, 10);
+  for (int i = 0; i < 3; ++i) main->GetJudgeTimeOrMiss(10);
   EXPECT_EQ(main->Score, 999999);
   EXPECT_EQ(Main::MainCommander::RealScoreUpdate(), 1000000);
 }
 
 TEST_F(LiveScore, NoNotesCountsAsOne) {
   main->NoteSum = 0;
-  Message::NoteJudge::GetJudgeTimeOrMiss(*main, 0);
+  main->GetJudgeTimeOrMiss(0);
   EXPECT_EQ(main->Score, 1000000);
 }
 
 TEST_F(LiveScore, WithoutAPlayScreenNothingIsScoredOrRecorded) {
   main->UIoutput = {};
   main->NoteSum = 4;
-  Message::NoteJudge::GetJudgeTimeOrMiss(*main, 10);
+  main->GetJudgeTimeOrMiss(10);
   EXPECT_EQ(main->Score, 0);
   EXPECT_EQ(main->Combo, 0);
   EXPECT_TRUE(Main::MainCommander::JudgedDeviation.empty());

@@ -167,6 +167,7 @@ TEST_F(TouchControllerTest, ATapAheadOfAPassiveNoteIsHitAndThePassiveQueued) {
   AddNote(0.95f, 0, Type::Tap);
   Start(0);
   At(0.85f);
+  At(0.9f);  // both handed over
   Finger(Phase::Began, 0);
   At(0.97f);
   ASSERT_EQ(Judged().size(), 1u);
@@ -228,6 +229,7 @@ TEST_F(TouchControllerTest, ATapTouchedTooEarlyIsABadWithoutHitEvents) {
   AddNote(2.0f, 0);
   Start(0);
   At(1.8f);
+  At(1.865f);  // handed over
   Finger(Phase::Began, 0);
   At(1.87f);
   ASSERT_EQ(Judged().size(), 1u);
@@ -249,6 +251,7 @@ TEST_F(TouchControllerTest, TestModeJudgesEveryNoteAtItsTimeWithoutTouches) {
   At(1.0f);
   EXPECT_EQ(Judged(), (std::vector<int32_t>{41}));
   At(1.6f);
+  At(1.9f);
   At(2.1f);
   EXPECT_EQ(Judged(), (std::vector<int32_t>{41, 41, 41}));
   At(2.2f, 3);
