@@ -408,8 +408,9 @@ int RunPlay(const std::vector<std::string>& args) {
   conductorObject->SetActive(false);
   auto* conductor = conductorObject->AddComponent<Main::MainCommander>();
   conductor->IsRealPlayer = true;
-  // Notes are switched on a little ahead of their time and off after it,
-  // as in the game, so a long chart costs what is on screen, not its length.
+  // Every note stays in the scene: in memory-pool mode a note that switches
+  // itself off while it waits is never switched on again, and the play
+  // stalls. Waiting and finished notes sleep out of the frame anyway.
   conductor->IsUseMemoryPoolMode = false;
   conductor->startVec = startVec;
   conductor->mainElementObj = mainElement;
