@@ -54,6 +54,30 @@ class JudgementFixture : public ::testing::Test {
     map->TrackQv[0].NoteList.push_back(group);
   }
 
+  // The last note added sets the global track value to `value` when its hit events run.
+  void SetsGlobalValue(float value) {
+    Map::Note_QV& n = map->TrackQv[0].NoteList.back().MasterNote;
+    n.InteractiveEvents = n.InteractiveEvents | Map::InteractiveEvent::GlobalValueChange;
+    n.EventValue[Map::InteractiveEvent::GlobalValueChange] = value;
+  }
+
+  // The editor's preview of the chart: no judgement, no touch controller.
+  void StartEditor(float clock) {
+    startVec = qv::GameObject::Create("StartVec");
+    qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
+    qv::GameObject* o = qv::GameObject::Create("Conductor");
+    o->SetActive(false);
+    conductor = o->AddComponent<Main::MainCommander>();
+    conductor->startVec = startVec;
+    conductor->mainElementObj = qv::GameObject::Create("MainElement");
+    Main::MainCommander::Map = map;
+    o->SetActive(true);
+    conductor->InitializeTrack(map->TrackQv[0]);
+    At(clock, 2);
+  }
+
+  static float GlobalValue() { return Main::MainCommander::Global->GlobalTrackValue(); }
+
   // Builds the scene with the chart clock at `clock`, runs the first frames
   // (tracks built, notes started and seen once).
   void Start(float clock, Message::TouchController::TouchState mode = Message::TouchController::TouchState::InChart,

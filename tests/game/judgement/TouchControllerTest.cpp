@@ -227,6 +227,7 @@ TEST_F(TouchControllerTest, ANoteFirstSeenInsideItsWindowIsNeverArmedNorMissed) 
 
 TEST_F(TouchControllerTest, ATapTouchedTooEarlyIsABadWithoutHitEvents) {
   AddNote(2.0f, 0);
+  SetsGlobalValue(7);
   Start(0);
   At(1.8f);
   At(1.865f);  // handed over
@@ -237,8 +238,38 @@ TEST_F(TouchControllerTest, ATapTouchedTooEarlyIsABadWithoutHitEvents) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].isWarning);
   EXPECT_EQ(conductor->Score, 0);
+  EXPECT_EQ(GlobalValue(), 0.0f) << "no hit events for a bad";
   At(3.0f);
   EXPECT_EQ(Judged().size(), 1u) << "judged once: the miss check finds it taken";
+}
+
+TEST_F(TouchControllerTest, AGoodHitRunsTheNotesHitEvents) {
+  AddNote(2.0f, 0);
+  SetsGlobalValue(7);
+  Start(0);
+  At(1.8f);
+  At(1.865f);
+  Finger(Phase::Began, 0);
+  At(1.9f);  // 100 ms early: a good
+  ASSERT_EQ(Judged().size(), 1u);
+  EXPECT_TRUE(told[0].isGoodWaring);
+  EXPECT_EQ(GlobalValue(), 7.0f);
+}
+
+TEST_F(TouchControllerTest, TheEditorPreviewRunsHitEventsOnceAsTheTimePassesANote) {
+  AddNote(2.0f, 0);
+  SetsGlobalValue(7);
+  StartEditor(1.0f);
+  EXPECT_EQ(GlobalValue(), 0.0f);
+  At(2.0f);
+  EXPECT_EQ(GlobalValue(), 7.0f);
+  Main::MainCommander::Global->SetGlobalTrackValue(0);
+  At(2.5f, 3);
+  EXPECT_EQ(GlobalValue(), 0.0f) << "once while the time stays past the note";
+  At(1.0f);  // the editor seeks back
+  At(2.1f);
+  EXPECT_EQ(GlobalValue(), 7.0f) << "armed again before the note, run again after it";
+  EXPECT_TRUE(Judged().empty()) << "nothing is scored in the editor";
 }
 
 TEST_F(TouchControllerTest, TestModeJudgesEveryNoteAtItsTimeWithoutTouches) {
