@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandRegistry.h"
+#include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSettings.h"
@@ -398,38 +399,24 @@ int RunPlay(const std::vector<std::string>& args) {
   driver->song = song;
   driver->events = std::move(events);
 
-  qv::GameObject* startVec = qv::GameObject::Create("StartVec");
-  startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
-  qv::GameObject* mainElement = qv::GameObject::Create("MainElement");
-  auto* clips = qv::GameObject::Create("Clips")->AddComponent<Main::AudioClipController>();
-  qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
-
-  qv::GameObject* conductorObject = qv::GameObject::Create("Conductor");
-  conductorObject->SetActive(false);
-  auto* conductor = conductorObject->AddComponent<Main::MainCommander>();
-  conductor->IsRealPlayer = true;
-  // Every note stays in the scene: in memory-pool mode a note that switches
-  // itself off while it waits is never switched on again, and the play
-  // stalls. Waiting and finished notes sleep out of the frame anyway.
-  conductor->IsUseMemoryPoolMode = false;
-  conductor->startVec = startVec;
-  conductor->mainElementObj = mainElement;
-  conductor->audioClipController = clips;
+  // The same stage the gameplay scene shows: camera, circle, themes, hit sounds,
+  // music player and the conductor in play mode.
+  qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(true);
+  Main::MainCommander* conductor = stage.conductor;
   conductor->UIoutput = [driver](int32_t, bool, bool, int32_t combo, int32_t) {
     driver->maxCombo = std::max(driver->maxCombo, combo);
   };
   Main::MainCommander::Map = map;
   Main::MainCommander::JudgedDeviation.clear();
   Main::MainCommander::Global->GlobalOffset = -kCountIn;
-  conductorObject->SetActive(true);
 
   // After the conductor, so a touch is judged against this frame's chart time.
-  qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
-  auto* camera = cameraObject->AddComponent<qv::Camera>();
-  auto* touch = cameraObject->AddComponent<Message::TouchController>();
+  qv::Camera* camera = stage.camera;
+  auto* touch = camera->gameObject().AddComponent<Message::TouchController>();
   touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest : Message::TouchController::TouchState::InChart;
   // Markers for every touch of every frame are a debugging aid, not a play.
   touch->IsDebug = false;
+  qv::GameObject* startVec = stage.startVec;
 
   driver->centre = startVec;
   driver->camera = camera;

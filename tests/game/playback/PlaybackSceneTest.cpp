@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/judgement/TouchController.h"
+
 #include "content/scenes/PlaybackStage.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +37,9 @@ TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
   qv::Camera* camera = c->MainCamera();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->transform().position(), MainCommander::TPpos);
+  // Notes hand themselves to the scene's touch controller, which rides on the camera.
+  ASSERT_TRUE(Message::TouchController::MainTouch);
+  EXPECT_EQ(&Message::TouchController::MainTouch->gameObject(), &camera->gameObject());
 
   // Both taps at 20 s are in the air, on screen, and land below the centre.
   for (int key : {0, 1}) {
