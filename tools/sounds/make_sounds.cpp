@@ -1,11 +1,13 @@
 // Synthesises the built-in hit sounds and the catalogue's songs into <out>.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "tools/common/Catalogue.h"
+#include "tools/common/ToolArgs.h"
 #include "tools/common/SongPlan.h"
 #include "tools/sounds/SongWriter.h"
 #include "tools/sounds/Synth.h"
@@ -24,25 +26,16 @@ struct Clip {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, catalogueDir = QV_CATALOGUE_DIR;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--catalogue" && i + 1 < argc) {
-      catalogueDir = argv[++i];
-    } else if (!a.empty() && a[0] != '-' && out.empty()) {
-      out = a;
-    } else {
-      out.clear();
-      break;
-    }
-  }
-  if (out.empty()) {
+  const std::optional<qvtools::ToolArgs> args = qvtools::ParseToolArgs(argc, argv);
+  if (!args) {
     std::fprintf(stderr,
                  "usage: make_sounds [--catalogue DIR] OUT_DIR\n"
                  "  writes OUT_DIR/Resources/Audio/ClickClip/*.wav, the catalogue's songs as .ogg\n"
                  "  and the demo chart set's song under OUT_DIR/StreamingAssets\n");
     return 2;
   }
+  const std::string& out = args->out;
+  const std::string& catalogueDir = args->catalogue;
   try {
     const std::filesystem::path root = out;
     std::string error;

@@ -1,28 +1,21 @@
 // Draws the game's built-in pictures into <out>/Resources.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "tools/common/Catalogue.h"
+#include "tools/common/ToolArgs.h"
 #include "tools/sprites/SpriteSet.h"
 
 int main(int argc, char** argv) {
-  std::string out, catalogue = QV_CATALOGUE_DIR;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--catalogue" && i + 1 < argc) {
-      catalogue = argv[++i];
-    } else if (!a.empty() && a[0] != '-' && out.empty()) {
-      out = a;
-    } else {
-      out.clear();
-      break;
-    }
-  }
-  if (out.empty()) {
+  const std::optional<qvtools::ToolArgs> args = qvtools::ParseToolArgs(argc, argv);
+  if (!args) {
     std::fprintf(stderr, "usage: make_sprites [--catalogue DIR] OUT_DIR\n  writes OUT_DIR/Resources/...png\n");
     return 2;
   }
+  const std::string& out = args->out;
+  const std::string& catalogue = args->catalogue;
   try {
     const qvtools::Catalogue cat = qvtools::Catalogue::Read(catalogue);
     qvtools::SpriteSet set(out, cat);
