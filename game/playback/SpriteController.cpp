@@ -92,17 +92,15 @@ void SpriteController::SetColor(float r, float g, float b, float a) {
 void SpriteController::SetSize(const qv::Vector3& size) { transform().SetLocalScale(size); }
 
 void SpriteController::UpdateSprite2(std::shared_ptr<qv::Sprite> sprite, int32_t time) {
-  Sprite_ = std::move(sprite);
-  isEnd = false;
-  auto carrier = std::make_shared<Base::Carrier>();
-  carrier->Value = static_cast<float>(time);
-  carrier->Rank = time;
-  carrier->state = Base::State::Active;
-  SetEnabled(true);
-  AddF(this, &SpriteController::U, std::move(carrier));
+  StartFade(std::move(sprite), time, &SpriteController::U);
 }
 
 void SpriteController::UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_t time) {
+  StartFade(std::move(sprite), time, &SpriteController::UA);
+}
+
+// Both fades count `time` fixed steps down from a full carrier; they differ only in what each step draws.
+void SpriteController::StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time, void (SpriteController::*step)(Base::Carrier&)) {
   Sprite_ = std::move(sprite);
   isEnd = false;
   auto carrier = std::make_shared<Base::Carrier>();
@@ -110,7 +108,7 @@ void SpriteController::UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_
   carrier->Rank = time;
   carrier->state = Base::State::Active;
   SetEnabled(true);
-  AddF(this, &SpriteController::UA, std::move(carrier));
+  AddF(this, step, std::move(carrier));
 }
 
 float SpriteController::FadeStep(Base::Carrier& carrier) {

@@ -58,6 +58,7 @@ class SpriteController : public Base::UnderlyingObject {
   void UA(Base::Carrier& carrier);
 
  private:
+  void StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time, void (SpriteController::*step)(Base::Carrier&));
   void SleepIfIdle();
   // Level of the fade at this step; swaps the sprite on the first step past half-way.
   float FadeStep(Base::Carrier& carrier);
