@@ -9,7 +9,7 @@
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/io/Path.h"
-#include "tests/engine/io/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Resources.h"
 #include "engine/io/TextAsset.h"
-#include "tests/engine/io/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace qv {
 namespace {

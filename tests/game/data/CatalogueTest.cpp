@@ -8,7 +8,9 @@
 #include "engine/audio/AudioClip.h"
 #include "game/data/Catalogue.h"
 #include "game/data/LevelDataHelper.h"
-#include "tests/game/data/TempDir.h"
+#include "tests/support/TempDir.h"
+
+using qv::testing::TempDir;
 
 using QV::Data::Catalogue;
 using QV::Data::LevelDataHelper;

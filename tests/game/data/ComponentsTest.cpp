@@ -14,7 +14,9 @@
 #include "game/data/DataContainers.h"
 #include "game/data/GlobalSettings.h"
 #include "game/data/PlayerDataController.h"
-#include "tests/game/data/TempDir.h"
+#include "tests/support/TempDir.h"
+
+using qv::testing::TempDir;
 
 using QV::Data::NeregolLevel;
 using QV::Global::DataContainers;

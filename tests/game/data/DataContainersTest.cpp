@@ -11,7 +11,9 @@
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/DataContainers.h"
 #include "game/data/GlobalSettings.h"
-#include "tests/game/data/TempDir.h"
+#include "tests/support/TempDir.h"
+
+using qv::testing::TempDir;
 
 using QV::Data::NeregolLevel;
 using QV::Global::DataContainers;

@@ -6,7 +6,9 @@
 
 #include "engine/io/PlayerPrefs.h"
 #include "game/data/GlobalSettings.h"
-#include "tests/game/data/TempDir.h"
+#include "tests/support/TempDir.h"
+
+using qv::testing::TempDir;
 
 using QV::Data::NeregolLevel;
 using QV::Global::GlobalSettings;

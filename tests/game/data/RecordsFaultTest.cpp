@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "game/data/DataContainers.h"
-#include "tests/game/data/TempDir.h"
+#include "tests/support/TempDir.h"
+
+using qv::testing::TempDir;
 
 using QV::Data::NeregolLevel;
 using QV::Global::DataContainers;
