@@ -232,7 +232,15 @@ Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement() {
 Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement(int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= noteList.size()) return nullptr;
   Note::NoteController* n = noteList[static_cast<std::size_t>(index)];
-  if (n) n->gameObject().SetActive(true);
+  if (!n) return n;
+  n->gameObject().SetActive(true);
+  // Switched on ahead, the note has to wait switched on: its predecessor
+  // asks only once. A note that has not been seen waiting yet (one already
+  // in view when the play starts brings it on in the very first frame)
+  // would otherwise switch itself off on its first hidden frame, and the
+  // rest of the queue would never come. Showing sets the flag again, so the
+  // note still goes once it is done with.
+  if (n->InstantiateNextSeting) n->InstantiateSeting = false;
   return n;
 }
 
