@@ -16,8 +16,10 @@ namespace {
 // and each note switches on the one after it as it first shows.
 class MemoryPoolPlayTest : public NotesFixture {
  protected:
-  // `count` taps on one track, `spacing` seconds apart from `first` on.
-  void StartPlay(int count, float first, float spacing, bool autoHit) {
+  // `count` notes on one track, `spacing` seconds apart from `first` on:
+  // taps, or with `chained` a mix where every fourth pair is a Hold or a
+  // Drag chain of two.
+  void StartPlay(int count, float first, float spacing, bool autoHit, bool chained = false) {
     if (autoHit) {
       touch = cameraObject->AddComponent<Message::TouchController>();
       touch->TS = Message::TouchController::TouchState::InTest;
@@ -32,6 +34,12 @@ class MemoryPoolPlayTest : public NotesFixture {
     for (int i = 0; i < count; ++i) {
       Map::IntegralNote_QV group;
       group.MasterNote.JudgeTime = first + spacing * static_cast<float>(i);
+      if (chained && i % 4 >= 2) {
+        group.MasterNote.Type = i % 8 < 4 ? Map::NoteType::Hold : Map::NoteType::Drag;
+        group.MasterNote.IsHoldBody = i % 4 == 3;
+      } else if (chained && i % 4 == 1) {
+        group.MasterNote.Type = Map::NoteType::Flick;
+      }
       track.NoteList.push_back(group);
     }
     map->TrackQv.push_back(track);
@@ -59,9 +67,10 @@ class MemoryPoolPlayTest : public NotesFixture {
     }
   }
 
-  int ActiveCount() const {
+  // Hold and Drag notes are never switched off: their bars follow them.
+  int ActiveUnchainedCount() const {
     int on = 0;
-    for (NoteController* n : notes) on += n->gameObject().activeSelf() ? 1 : 0;
+    for (NoteController* n : notes) on += !n->IsChained() && n->gameObject().activeSelf() ? 1 : 0;
     return on;
   }
 
@@ -77,6 +86,7 @@ struct PlayCase {
   float first;
   float spacing;
   bool autoHit;
+  bool chained;
 };
 
 class MemoryPoolWholePlay : public MemoryPoolPlayTest, public ::testing::WithParamInterface<PlayCase> {};
@@ -86,7 +96,7 @@ class MemoryPoolWholePlay : public MemoryPoolPlayTest, public ::testing::WithPar
 // to carry on past them whether the notes are hit or missed.
 TEST_P(MemoryPoolWholePlay, EveryNoteIsSettledAndThePlayEnds) {
   const PlayCase& c = GetParam();
-  StartPlay(c.count, c.first, c.spacing, c.autoHit);
+  StartPlay(c.count, c.first, c.spacing, c.autoHit, c.chained);
   const float last = c.first + c.spacing * static_cast<float>(c.count - 1);
   PlayThrough(0, last + 1.0f);
   const std::vector<int32_t>& told = MainCommander::JudgedDeviation;
@@ -98,15 +108,16 @@ TEST_P(MemoryPoolWholePlay, EveryNoteIsSettledAndThePlayEnds) {
   EXPECT_TRUE(MainCommander::FindTrack(0)->noteQueue->noteList.empty());
   // Done with, every note gives its object back once its LateTime has run down.
   Frames(200);
-  EXPECT_EQ(ActiveCount(), 0);
+  EXPECT_EQ(ActiveUnchainedCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Charts, MemoryPoolWholePlay,
-    ::testing::Values(PlayCase{"TwentyHitOverFortySeconds", 20, 2.0f, 2.0f, true},
-                      PlayCase{"TwentyMissedOverFortySeconds", 20, 2.0f, 2.0f, false},
-                      PlayCase{"NoneInViewAtTheStart", 20, 14.0f, 2.0f, true},
-                      PlayCase{"DenseWithSomeInViewAtTheStart", 40, 10.0f, 0.25f, true}),
+    ::testing::Values(PlayCase{"TwentyHitOverFortySeconds", 20, 2.0f, 2.0f, true, false},
+                      PlayCase{"TwentyMissedOverFortySeconds", 20, 2.0f, 2.0f, false, false},
+                      PlayCase{"NoneInViewAtTheStart", 20, 14.0f, 2.0f, true, false},
+                      PlayCase{"DenseWithSomeInViewAtTheStart", 40, 10.0f, 0.25f, true, false},
+                      PlayCase{"HoldsDragsAndFlicksAmongTheTaps", 24, 0.5f, 1.5f, true, true}),
     [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
 // The pool still keeps what is far ahead switched off: only the note next
@@ -124,7 +135,7 @@ TEST_F(MemoryPoolPlayTest, NotesFarAheadStaySwitchedOffUntilTheirTurn) {
       EXPECT_TRUE(notes[i]->isVisible) << "note " << i;
     }
   }
-  EXPECT_LE(ActiveCount(), 9) << "the ones in view, the next in line and the hit ones counting down";
+  EXPECT_LE(ActiveUnchainedCount(), 9) << "the ones in view, the next in line and the hit ones counting down";
 }
 
 }  // namespace
