@@ -26,20 +26,7 @@
 #include "game/playback/SpriteController.h"
 #include "game/playback/TrackController.h"
 
-// GCC cannot see that this new and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -172,11 +159,11 @@ int main() {
     ms.clear();
     const double start = main->DoTimeClock;
     for (int i = 0; i < kFrames; ++i) {
-      const long before = g_allocations.load(std::memory_order_relaxed);
+      const long before = qv::testing::HeapAllocations();
       const auto t0 = std::chrono::steady_clock::now();
       loop.RunFrame();
       const auto t1 = std::chrono::steady_clock::now();
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += qv::testing::HeapAllocations() - before;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       all.push_back(ms.back());
       if (i % 200 == 0) {

@@ -5,21 +5,9 @@
 #include <new>
 
 #include "tests/game/playback/PlaybackFixture.h"
+#include "tests/support/AllocationCounter.h"
 
-// GCC cannot see that this new and delete are a pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,9 +35,9 @@ TEST_F(PlaybackAllocationTest, SteadyFramesOfPlayAllocateNothing) {
   SourcePlayer::SourcePlayer::source->Play();
   Frames(30);  // warm-up: lazily made state exists before counting
 
-  const long before = g_allocations.load();
+  const long before = qv::testing::HeapAllocations();
   Frames(300);
-  const long during = g_allocations.load() - before;
+  const long during = qv::testing::HeapAllocations() - before;
   EXPECT_EQ(during, 0);
   EXPECT_EQ(counter->frames, 4 * 331);
   EXPECT_GT(counter->steps, 0);
