@@ -37,32 +37,27 @@ function(qv_add_library name)
   endif()
 endfunction()
 
-# Mesa's software driver leaks a small record on every GL context and is
-# unloaded before the leak check runs, so the report cannot even name it.
-# Programs that open a context skip the leak check (every other sanitizer
-# check still runs there; every other program keeps the leak check).
-set(QV_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
-
 # qv_add_test(NAME SOURCES ... DEPS ... [SERIAL] [GL]): one gtest executable;
 # every case runs in its own process so process-wide statics start fresh.
 # SERIAL keeps its cases from running beside others: for tests that measure
-# real time. GL marks a program that opens a GL context.
+# real time. GL marks a program that opens a GL context: Mesa's software
+# driver leaks a record per context and is unloaded before the leak check,
+# so those programs skip only the leak check (tests/support/NoLeakCheck.cpp).
 function(qv_add_test name)
   cmake_parse_arguments(A "SERIAL;GL" "" "SOURCES;DEPS" ${ARGN})
   set(serial FALSE)
   if(A_SERIAL)
     set(serial TRUE)
   endif()
-  set(env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
-  if(A_GL)
-    list(APPEND env "${QV_GL_TEST_ENV}")
-  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(A_GL)
+    target_link_libraries(${name} PRIVATE qv_no_leak_check)
+  endif()
   target_compile_definitions(${name} PRIVATE
     QV_TESTS_DATA_DIR="${QV_TESTS_DATA_DIR}" QV_ASSETS_DIR="${QV_ASSETS_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL ${serial})
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" RUN_SERIAL ${serial})
 endfunction()
 
 # qv_add_bench(NAME SOURCES ... DEPS ...): a benchmark program run by ./qv bench.
