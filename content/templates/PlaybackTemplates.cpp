@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kKinds[] = {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"};
 
-std::shared_ptr<Sprite> Picture(const std::string& name) { return Resources::Load<Sprite>("SpectrumImage/" + name); }
+std::shared_ptr<Sprite> Picture(const std::string& name) { return Resources::Load<Sprite>(UIController::SpriteController::ImageFolder + name); }
 
 GameObject* BuildTrack(Transform* parent) {
   GameObject* go = GameObject::Create("Track", parent);

@@ -71,7 +71,7 @@ void SpriteController::UpdateSprite() {
 }
 
 void SpriteController::LoadFromResources(const std::string& name) {
-  Sprite_ = qv::Resources::Load<qv::Sprite>("SpectrumImage/" + name);
+  Sprite_ = qv::Resources::Load<qv::Sprite>(ImageFolder + name);
   UpdateSprite();
 }
 

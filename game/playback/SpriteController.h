@@ -39,7 +39,9 @@ class SpriteController : public Base::UnderlyingObject {
   void UpdateSprite(std::shared_ptr<qv::Sprite> sprite);
   // The swap: remembers what is shown, then shows Sprite_.
   void UpdateSprite();
-  // Sprite_ becomes "SpectrumImage/" + name (none when missing), then the swap.
+  // The resource folder of the play's pictures: notes, bonds, backgrounds, the arc.
+  static constexpr const char* ImageFolder = "PlayImage/";
+  // Sprite_ becomes ImageFolder + name (none when missing), then the swap.
   void LoadFromResources(const std::string& name);
 
   qv::Color GetColor() const;

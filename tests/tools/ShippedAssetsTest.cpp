@@ -292,8 +292,8 @@ TEST(ToolsShippedSprites, NoteKindsAndMultipleFormsAreDistinct) {
   std::vector<Look> looks;
   for (const char* kind : kinds) {
     SCOPED_TRACE(kind);
-    SDL_Surface* single = LoadRgba(kResources / "SpectrumImage" / (std::string(kind) + ".png"));
-    SDL_Surface* multiple = LoadRgba(kResources / "SpectrumImage" / (std::string(kind) + "Multiple.png"));
+    SDL_Surface* single = LoadRgba(kResources / "PlayImage" / (std::string(kind) + ".png"));
+    SDL_Surface* multiple = LoadRgba(kResources / "PlayImage" / (std::string(kind) + "Multiple.png"));
     ASSERT_TRUE(single && multiple);
     const Look a = Measure(single), b = Measure(multiple);
     looks.push_back(a);
@@ -320,16 +320,16 @@ TEST(ToolsShippedSprites, NamedPicturesExistWithTheirAspect) {
     float aspect;  // 0: any
   };
   std::vector<Case> cases = {
-      {"SpectrumImage/Background16", 16 / 9.0f},     {"SpectrumImage/Background4", 4 / 3.0f},
-      {"SpectrumImage/DarkBackground16", 16 / 9.0f}, {"SpectrumImage/DarkBackground4", 4 / 3.0f},
-      {"SpectrumImage/SparkLight16", 16 / 9.0f},     {"SpectrumImage/SparkLight4", 4 / 3.0f},
-      {"SpectrumImage/DarkTriangle16", 16 / 9.0f},   {"Themed/Background/Light", 0},
+      {"PlayImage/Background16", 16 / 9.0f},     {"PlayImage/Background4", 4 / 3.0f},
+      {"PlayImage/DarkBackground16", 16 / 9.0f}, {"PlayImage/DarkBackground4", 4 / 3.0f},
+      {"PlayImage/SparkLight16", 16 / 9.0f},     {"PlayImage/SparkLight4", 4 / 3.0f},
+      {"PlayImage/DarkTriangle16", 16 / 9.0f},   {"Themed/Background/Light", 0},
       {"Themed/Background/Dark", 0},                 {"Themed/Background/SparkLight", 0},
-      {"SpectrumImage/HoldBody", 0},                 {"SpectrumImage/DragBody", 0},
-      {"SpectrumImage/HoldBodyMultiple", 0},         {"SpectrumImage/DragBodyMultiple", 0},
+      {"PlayImage/HoldBody", 0},                 {"PlayImage/DragBody", 0},
+      {"PlayImage/HoldBodyMultiple", 0},         {"PlayImage/DragBodyMultiple", 0},
       {"Themed/HitEffect/Light", 1},                 {"Themed/HitEffect/Dark", 1},
       {"Themed/HitEffect/SparkLight", 1},
-      {"SpectrumImage/JudgementArc", 0},
+      {"PlayImage/JudgementArc", 0},
   };
   for (const char* theme : {"Light", "Dark", "SparkLight"})
     for (int f = 0; f < 8; ++f) cases.push_back({std::string("Effect/") + theme + "/Hit" + std::to_string(f), 1});

@@ -92,7 +92,7 @@ bool SpriteSet::Notes() {
       } else if (kind == "Slick") {
         canvas.Fill(Canvas::Bar({c.x - 14, c.y + 6}, {c.x + 14, c.y - 6}, 3.5f), kWhite);
       }
-      if (!Save(canvas, std::string("SpectrumImage/") + look.name + (multiple ? "Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("PlayImage/") + look.name + (multiple ? "Multiple" : ""))) return false;
     }
   }
   return true;
@@ -119,7 +119,7 @@ bool SpriteSet::Bonds() {
         // Drag bodies are a dotted trail, so a chain of drags reads as a path.
         for (int y = 80; y < kH - 60; y += 120) canvas.Fill(Canvas::Circle({kW / 2.0f, float(y)}, 18), kWhite);
       }
-      if (!Save(canvas, std::string("SpectrumImage/") + kind + "Body" + (multiple ? "Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("PlayImage/") + kind + "Body" + (multiple ? "Multiple" : ""))) return false;
     }
   }
   return true;
@@ -204,8 +204,8 @@ bool SpriteSet::Backgrounds() {
   };
   for (const Theme& t : themes) {
     const uint64_t seed = Random::Hash(t.themed);
-    if (!Save(StagePicture(1280, 720, t.top, t.bottom, t.accent, seed), std::string("SpectrumImage/") + t.wide) ||
-        !Save(StagePicture(1024, 768, t.top, t.bottom, t.accent, seed), std::string("SpectrumImage/") + t.narrow) ||
+    if (!Save(StagePicture(1280, 720, t.top, t.bottom, t.accent, seed), std::string("PlayImage/") + t.wide) ||
+        !Save(StagePicture(1024, 768, t.top, t.bottom, t.accent, seed), std::string("PlayImage/") + t.narrow) ||
         !Save(StagePicture(1280, 720, t.bottom, t.top, t.accent, seed + 1), std::string("Themed/Background/") + t.themed))
       return false;
   }
@@ -215,7 +215,7 @@ bool SpriteSet::Backgrounds() {
   tri.Fill(Canvas::Triangle({0, 0}, {1280, 0}, {640, 700}),
            Canvas::LinearGradient({0, 0}, {0, 700}, Rgba::Hex(0x000000, 0.55f), Rgba::Hex(0x2A1F55, 0.15f)), 3.0f);
   tri.Fill(Canvas::Outline(Canvas::Triangle({0, 0}, {1280, 0}, {640, 700}), 0, 3), Rgba::Hex(0x8E7CFF, 0.5f));
-  return Save(tri, "SpectrumImage/DarkTriangle16");
+  return Save(tri, "PlayImage/DarkTriangle16");
 }
 
 bool SpriteSet::JudgementArc() {
@@ -230,7 +230,7 @@ bool SpriteSet::JudgementArc() {
     canvas.Fill(Canvas::Bar({c.x + (r - 14) * std::sin(deg * kDeg), c.y + (r - 14) * std::cos(deg * kDeg)},
                             {c.x + (r + 14) * std::sin(deg * kDeg), c.y + (r + 14) * std::cos(deg * kDeg)}, 2.5f),
                 kWhite.WithAlpha(0.7f));
-  return Save(canvas, "SpectrumImage/JudgementArc");
+  return Save(canvas, "PlayImage/JudgementArc");
 }
 
 bool SpriteSet::Interface() {

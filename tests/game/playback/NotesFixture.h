@@ -25,12 +25,12 @@ class NotesFixture : public PlaybackFixture {
   void SetUp() override {
     PlaybackFixture::SetUp();
     for (const char* kind : {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"}) {
-      WritePicture("SpectrumImage/" + std::string(kind));
-      WritePicture("SpectrumImage/" + std::string(kind) + "Multiple");
+      WritePicture("PlayImage/" + std::string(kind));
+      WritePicture("PlayImage/" + std::string(kind) + "Multiple");
     }
     for (const char* body : {"HoldBody", "DragBody"}) {
-      WritePicture("SpectrumImage/" + std::string(body));
-      WritePicture("SpectrumImage/" + std::string(body) + "Multiple");
+      WritePicture("PlayImage/" + std::string(body));
+      WritePicture("PlayImage/" + std::string(body) + "Multiple");
     }
     qv::Resources::ClearCache();
   }

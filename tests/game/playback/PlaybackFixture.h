@@ -37,7 +37,7 @@ class PlaybackFixture : public ::testing::Test {
     root = tmpl;
     for (const char* name : {"Background16", "Background4", "DarkBackground16", "DarkBackground4", "SparkLight16",
                              "SparkLight4", "DarkTriangle16", "Initial"})
-      WritePicture("SpectrumImage/" + std::string(name));
+      WritePicture("PlayImage/" + std::string(name));
     qv::Resources::SetRoot(root);
 
     cameraObject = qv::GameObject::Create("MainCamera");
@@ -73,7 +73,7 @@ class PlaybackFixture : public ::testing::Test {
   }
 
   static std::shared_ptr<qv::Sprite> Picture(const std::string& name) {
-    return qv::Resources::Load<qv::Sprite>("SpectrumImage/" + name);
+    return qv::Resources::Load<qv::Sprite>("PlayImage/" + name);
   }
   static std::shared_ptr<qv::Sprite> Shown(qv::GameObject* o) {
     return o->GetComponent<qv::SpriteRenderer>()->sprite();
