@@ -13,19 +13,15 @@
 #include "game/chart/ChartWriter.h"
 #include "game/chart/QvTqv.h"
 
+#include "tests/game/chart/ChartFixtures.h"
+
 using namespace Map;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Charts = fs::path(QV_TESTS_DATA_DIR) / "charts";
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using chart_test::Charts;
+using chart_test::ReadBytes;
 
 // A chart whose one note is `note` (a JSON object's members).
 std::string ChartWithNote(const std::string& note) {

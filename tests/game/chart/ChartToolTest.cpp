@@ -9,19 +9,15 @@
 #include "game/chart/ChartTool.h"
 #include "game/chart/QvTqv.h"
 
+#include "tests/game/chart/ChartFixtures.h"
+
 using namespace Map;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Charts = fs::path(QV_TESTS_DATA_DIR) / "charts";
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using chart_test::Charts;
+using chart_test::ReadBytes;
 
 class ChartToolTest : public ::testing::Test {
  protected:
