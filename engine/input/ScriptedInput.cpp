@@ -21,6 +21,21 @@ std::optional<TouchPhase> PhaseFromName(const std::string& name) {
 
 }  // namespace
 
+ScriptedInput::Event ScriptedInput::At(double t, Kind kind) {
+    Event e;
+    e.time = t;
+    e.kind = kind;
+    return e;
+}
+
+ScriptedInput::Event ScriptedInput::At(double t, Kind kind, float x, float y) {
+    Event e = At(t, kind);
+    e.x = x;
+    e.y = y;
+    e.hasPosition = true;
+    return e;
+}
+
 ScriptedInput& ScriptedInput::Add(Event e) {
     // Kept sorted as events arrive; upper_bound keeps ties in insertion order.
     auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
@@ -33,69 +48,43 @@ ScriptedInput& ScriptedInput::Add(Event e) {
 }
 
 ScriptedInput& ScriptedInput::Touch(double t, int finger, TouchPhase phase, float x, float y) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::Touch;
+    Event e = At(t, Kind::Touch, x, y);
     e.id = finger;
     e.phase = phase;
-    e.x = x;
-    e.y = y;
-    e.hasPosition = true;
     return Add(std::move(e));
 }
 
 ScriptedInput& ScriptedInput::MouseButton(double t, int button, bool down) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::MouseButton;
+    Event e = At(t, Kind::MouseButton);
     e.id = button;
     e.down = down;
     return Add(std::move(e));
 }
 
 ScriptedInput& ScriptedInput::MouseButton(double t, int button, bool down, float x, float y) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::MouseButton;
+    Event e = At(t, Kind::MouseButton, x, y);
     e.id = button;
     e.down = down;
-    e.x = x;
-    e.y = y;
-    e.hasPosition = true;
     return Add(std::move(e));
 }
 
-ScriptedInput& ScriptedInput::MousePosition(double t, float x, float y) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::MousePosition;
-    e.x = x;
-    e.y = y;
-    e.hasPosition = true;
-    return Add(std::move(e));
-}
+ScriptedInput& ScriptedInput::MousePosition(double t, float x, float y) { return Add(At(t, Kind::MousePosition, x, y)); }
 
 ScriptedInput& ScriptedInput::Scroll(double t, float delta) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::Scroll;
+    Event e = At(t, Kind::Scroll);
     e.scroll = delta;
     return Add(std::move(e));
 }
 
 ScriptedInput& ScriptedInput::Key(double t, KeyCode key, bool down) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::Key;
+    Event e = At(t, Kind::Key);
     e.key = key;
     e.down = down;
     return Add(std::move(e));
 }
 
 ScriptedInput& ScriptedInput::Text(double t, std::string text) {
-    Event e;
-    e.time = t;
-    e.kind = Kind::Text;
+    Event e = At(t, Kind::Text);
     e.text = std::move(text);
     return Add(std::move(e));
 }

@@ -28,6 +28,10 @@ public:
         std::string text;
     };
 
+    // An event of that kind at that time, without or with a position.
+    static Event At(double t, Kind kind);
+    static Event At(double t, Kind kind, float x, float y);
+
     ScriptedInput& Touch(double t, int finger, TouchPhase phase, float x, float y);
     ScriptedInput& MouseButton(double t, int button, bool down);
     ScriptedInput& MouseButton(double t, int button, bool down, float x, float y);
