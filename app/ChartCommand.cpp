@@ -5,7 +5,9 @@
 
 namespace {
 
-int RunChart(const std::vector<std::string>& args) { return Map::ChartTool::Run(args, std::cout, std::cerr); }
+int RunChart(const std::vector<std::string>& args) {
+  return Map::ChartTool::Run(args, std::cout, std::cerr);
+}
 
 }  // namespace
 

@@ -17,7 +17,9 @@ bool RegisterCommand(std::string name, std::string summary, CommandFn fn) {
 int RunCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    std::printf("usage: quillverse [--headless [--fps N]] [--frames N] [--scene NAME] [--screenshot FILE] [--data-dir DIR]\n");
+    std::printf(
+        "usage: quillverse [--headless [--fps N]] [--frames N] [--scene NAME] [--screenshot FILE] "
+        "[--data-dir DIR]\n");
     std::printf("       quillverse <command> ...\n\ncommands:\n");
     for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name.c_str(), c.summary.c_str());
     return 0;

@@ -29,5 +29,6 @@ int RunGame(const std::vector<std::string>& args);
 
 #define QV_COMMAND_CAT2(a, b) a##b
 #define QV_COMMAND_CAT(a, b) QV_COMMAND_CAT2(a, b)
-#define QV_COMMAND(name, summary, fn) \
-  static const bool QV_COMMAND_CAT(qvCommand_, __LINE__) = ::qv::app::RegisterCommand(name, summary, fn)
+#define QV_COMMAND(name, summary, fn)                      \
+  static const bool QV_COMMAND_CAT(qvCommand_, __LINE__) = \
+      ::qv::app::RegisterCommand(name, summary, fn)

@@ -56,7 +56,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
       if (!v) return std::nullopt;
       auto n = ParsePositive(*v);
       if (!n) {
-        std::fprintf(stderr, "quillverse: %s takes a whole number above 0, not '%s'\n", a.c_str(), v->c_str());
+        std::fprintf(stderr, "quillverse: %s takes a whole number above 0, not '%s'\n", a.c_str(),
+                     v->c_str());
         return std::nullopt;
       }
       (a == "--frames" ? o.frames : o.fps) = *n;
@@ -124,7 +125,8 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
     Renderer::EnsureInstalled();
-    if (!o.screenshot.empty()) Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
+    if (!o.screenshot.empty())
+      Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
     loop = std::move(sdl);
   }
 

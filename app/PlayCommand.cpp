@@ -77,7 +77,8 @@ struct TouchEvent {
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: quillverse play CHART [--song FILE] [--auto] [--input FILE] [--headless] [--fps N] [--json]"
+               "usage: quillverse play CHART [--song FILE] [--auto] [--input FILE] [--headless] "
+               "[--fps N] [--json]"
                " [--data-dir DIR]\n");
 }
 
@@ -115,7 +116,8 @@ std::optional<PlayOptions> ParseOptions(const std::vector<std::string>& args) {
       char* end = nullptr;
       const long n = std::strtol(v->c_str(), &end, 10);
       if (v->empty() || *end != '\0' || n <= 0 || n > 100000) {
-        std::fprintf(stderr, "quillverse play: --fps takes a whole number above 0, not '%s'\n", v->c_str());
+        std::fprintf(stderr, "quillverse play: --fps takes a whole number above 0, not '%s'\n",
+                     v->c_str());
         return std::nullopt;
       }
       o.fps = static_cast<int>(n);
@@ -176,22 +178,26 @@ std::optional<std::vector<TouchEvent>> LoadInput(const std::string& path, std::s
     if (!e.contains("t") || !e["t"].is_number() || !std::isfinite(e["t"].get<double>()))
       return fail("needs a number \"t\" (chart seconds)");
     ev.t = e["t"].get<double>();
-    if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<long long>() < 0 ||
-        e["finger"].get<long long>() > 1000000)
+    if (!e.contains("finger") || !e["finger"].is_number_integer() ||
+        e["finger"].get<long long>() < 0 || e["finger"].get<long long>() > 1000000)
       return fail("needs a whole number \"finger\" of 0 or more");
     ev.finger = static_cast<int>(e["finger"].get<long long>());
     if (!e.contains("phase") || !e["phase"].is_string()) return fail("needs a \"phase\"");
     std::optional<qv::TouchPhase> phase = PhaseNamed(e["phase"].get<std::string>());
     if (!phase) return fail("phase must be began, moved, stationary, ended or canceled");
     ev.phase = *phase;
-    auto finite = [&](const char* key) { return e[key].is_number() && std::isfinite(e[key].get<double>()); };
+    auto finite = [&](const char* key) {
+      return e[key].is_number() && std::isfinite(e[key].get<double>());
+    };
     if (e.contains("angle")) {
       if (!finite("angle")) return fail("\"angle\" must be a number of degrees");
-      if (e.contains("x") || e.contains("y")) return fail("give either \"angle\" or \"x\" and \"y\", not both");
+      if (e.contains("x") || e.contains("y"))
+        return fail("give either \"angle\" or \"x\" and \"y\", not both");
       ev.byAngle = true;
       ev.angle = e["angle"].get<float>();
       if (e.contains("r")) {
-        if (!finite("r") || e["r"].get<double>() < 0) return fail("\"r\" must be a distance of 0 or more");
+        if (!finite("r") || e["r"].get<double>() < 0)
+          return fail("\"r\" must be a distance of 0 or more");
         ev.r = e["r"].get<float>();
       }
     } else {
@@ -202,27 +208,32 @@ std::optional<std::vector<TouchEvent>> LoadInput(const std::string& path, std::s
     }
     events.push_back(ev);
   }
-  std::stable_sort(events.begin(), events.end(), [](const TouchEvent& a, const TouchEvent& b) { return a.t < b.t; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TouchEvent& a, const TouchEvent& b) { return a.t < b.t; });
   return events;
 }
 
 float LastNoteTime(Map::QvTqv& map) {
   float last = 0;
   for (Map::TrackController_QV& track : map.TrackQv)
-    for (Map::IntegralNote_QV& group : track.NoteList) last = std::max(last, group.MasterNote.NoteTime());
+    for (Map::IntegralNote_QV& group : track.NoteList)
+      last = std::max(last, group.MasterNote.NoteTime());
   return last;
 }
 
 std::shared_ptr<qv::AudioClip> LoadSong(const std::string& path, Map::QvTqv& map) {
   std::error_code ec;
   if (!path.empty() && fs::is_regular_file(path, ec)) {
-    qv::DecodeResult decoded =
-        qv::AudioDecoder::DecodeFile(path, qv::AudioDecoder::TypeFromExtension(path), fs::path(path).stem().string());
+    qv::DecodeResult decoded = qv::AudioDecoder::DecodeFile(
+        path, qv::AudioDecoder::TypeFromExtension(path), fs::path(path).stem().string());
     if (decoded) return decoded.clip;
-    std::fprintf(stderr, "quillverse play: warning: the song '%s' could not be decoded (%s); playing silence\n",
-                 path.c_str(), decoded.error.c_str());
+    std::fprintf(
+        stderr,
+        "quillverse play: warning: the song '%s' could not be decoded (%s); playing silence\n",
+        path.c_str(), decoded.error.c_str());
   } else {
-    std::fprintf(stderr, "quillverse play: warning: no song file '%s'; playing silence\n", path.c_str());
+    std::fprintf(stderr, "quillverse play: warning: no song file '%s'; playing silence\n",
+                 path.c_str());
   }
   // Long enough for the last note's window to close and the queues to run out.
   const float seconds = LastNoteTime(map) + kSilentTail;
@@ -234,7 +245,7 @@ std::shared_ptr<qv::AudioClip> LoadSong(const std::string& path, Map::QvTqv& map
 // touches whose time has come, so the conductor and the touch controller see
 // them in the same frame.
 class PlayDriver : public qv::Behaviour {
- public:
+public:
   std::shared_ptr<qv::AudioClip> song;
   std::vector<TouchEvent> events;
   qv::Ref<qv::GameObject> centre;
@@ -269,12 +280,14 @@ class PlayDriver : public qv::Behaviour {
 
   // Game time by which the play must have ended.
   float Deadline() const {
-    const float pitch = song ? std::fabs(Main::MainCommander::Map ? Main::MainCommander::Map->MainQv.Speed : 1.0f) : 1;
+    const float pitch =
+        song ? std::fabs(Main::MainCommander::Map ? Main::MainCommander::Map->MainQv.Speed : 1.0f)
+             : 1;
     const float rate = pitch > 0 ? pitch : 1.0f;
     return startTime_ + kCountIn + (song ? song->length() / rate : 0.0f) + kEndGrace;
   }
 
- private:
+private:
   void Feed(const TouchEvent& e) {
     float x = e.x, y = e.y;
     if (e.byAngle) {
@@ -305,31 +318,37 @@ std::string FloatText(float v) {
   return std::string(buf, end);
 }
 
-void PrintResult(const QV::Data::ResultData& r, bool ended, int32_t noteSum, int32_t maxCombo, bool json) {
+void PrintResult(const QV::Data::ResultData& r, bool ended, int32_t noteSum, int32_t maxCombo,
+                 bool json) {
   if (json) {
     std::string out = "{\"ended\": ";
     out += ended ? "true" : "false";
     out += ", \"score\": " + std::to_string(r.Score);
-    out += ", \"counts\": {\"Neregol\": " + std::to_string(r.Neregol) + ", \"Ruin\": " + std::to_string(r.Ruin) +
-           ", \"Twist\": " + std::to_string(r.Twist) + ", \"Illusion\": " + std::to_string(r.Illusion) +
+    out += ", \"counts\": {\"Neregol\": " + std::to_string(r.Neregol) +
+           ", \"Ruin\": " + std::to_string(r.Ruin) + ", \"Twist\": " + std::to_string(r.Twist) +
+           ", \"Illusion\": " + std::to_string(r.Illusion) +
            ", \"Reality\": " + std::to_string(r.Reality) + "}";
-    out += ", \"perfect\": " + std::to_string(r.PerfectNum()) + ", \"great\": " + std::to_string(r.GreatNum()) +
-           ", \"bad\": " + std::to_string(r.BadNum()) + ", \"miss\": " + std::to_string(r.MissNum());
+    out += ", \"perfect\": " + std::to_string(r.PerfectNum()) +
+           ", \"great\": " + std::to_string(r.GreatNum()) +
+           ", \"bad\": " + std::to_string(r.BadNum()) +
+           ", \"miss\": " + std::to_string(r.MissNum());
     out += ", \"nd\": " + FloatText(r.ND);
     out += ", \"judgeList\": [";
     for (std::size_t i = 0; i < r.judgeList.size(); ++i) {
       if (i) out += ", ";
       out += std::to_string(r.judgeList[i]);
     }
-    out += "], \"noteSum\": " + std::to_string(noteSum) + ", \"maxCombo\": " + std::to_string(maxCombo) + "}\n";
+    out += "], \"noteSum\": " + std::to_string(noteSum) +
+           ", \"maxCombo\": " + std::to_string(maxCombo) + "}\n";
     std::fputs(out.c_str(), stdout);
     return;
   }
   std::printf("ended: %s\n", ended ? "yes" : "no (the play did not finish)");
   std::printf("score: %d\n", r.Score);
-  std::printf("Neregol: %d\nRuin: %d\nTwist: %d\nIllusion: %d\nReality: %d\n", r.Neregol, r.Ruin, r.Twist, r.Illusion,
-              r.Reality);
-  std::printf("perfect: %d  great: %d  bad: %d  miss: %d\n", r.PerfectNum(), r.GreatNum(), r.BadNum(), r.MissNum());
+  std::printf("Neregol: %d\nRuin: %d\nTwist: %d\nIllusion: %d\nReality: %d\n", r.Neregol, r.Ruin,
+              r.Twist, r.Illusion, r.Reality);
+  std::printf("perfect: %d  great: %d  bad: %d  miss: %d\n", r.PerfectNum(), r.GreatNum(),
+              r.BadNum(), r.MissNum());
   std::printf("nd: %s\n", FloatText(r.ND).c_str());
   std::printf("notes: %d  max combo: %d\n", noteSum, maxCombo);
   std::string list;
@@ -413,7 +432,8 @@ int RunPlay(const std::vector<std::string>& args) {
   // After the conductor, so a touch is judged against this frame's chart time.
   qv::Camera* camera = stage.camera;
   auto* touch = camera->gameObject().AddComponent<Message::TouchController>();
-  touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest : Message::TouchController::TouchState::InChart;
+  touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest
+                         : Message::TouchController::TouchState::InChart;
   // Markers for every touch of every frame are a debugging aid, not a play.
   touch->IsDebug = false;
   qv::GameObject* startVec = stage.startVec;

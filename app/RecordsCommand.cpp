@@ -52,14 +52,16 @@ int RecordsCommand(const std::vector<std::string>& args) {
   if (qv::File::Exists(file)) {
     std::optional<std::string> text = qv::File::ReadAllText(file);
     std::string why = "the file cannot be read";
-    std::optional<DataContainers::Data> parsed = text ? DataContainers::FromJson(*text, &why) : std::nullopt;
+    std::optional<DataContainers::Data> parsed =
+        text ? DataContainers::FromJson(*text, &why) : std::nullopt;
     if (!parsed) {
       std::fprintf(stderr, "quillverse records: %s is unreadable: %s\n", file.c_str(), why.c_str());
       return 1;
     }
     data = std::move(*parsed);
   }
-  const std::string out = json ? RecordsReport::Json(data, file) + "\n" : RecordsReport::Text(data, file);
+  const std::string out =
+      json ? RecordsReport::Json(data, file) + "\n" : RecordsReport::Text(data, file);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

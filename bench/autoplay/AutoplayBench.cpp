@@ -41,8 +41,8 @@ Map::QvTqv MakeChart() {
     Map::Note_QV& n = group.MasterNote;
     n.JudgeTime = first + (last - first) * static_cast<float>(i) / (kNotes - 1);
     n.TrackValue = static_cast<float>((i * 7) % 11) - 5.0f;
-    static constexpr Map::NoteType kinds[] = {Map::NoteType::Tap, Map::NoteType::Tap, Map::NoteType::Flick,
-                                              Map::NoteType::Slick};
+    static constexpr Map::NoteType kinds[] = {Map::NoteType::Tap, Map::NoteType::Tap,
+                                              Map::NoteType::Flick, Map::NoteType::Slick};
     n.Type = kinds[i % 4];
     n.ParentTrackKeyNum = i % kTracks;
     map.TrackQv[static_cast<std::size_t>(i % kTracks)].NoteList.push_back(group);
@@ -53,7 +53,8 @@ Map::QvTqv MakeChart() {
 }  // namespace
 
 int main() {
-  const fs::path dir = fs::temp_directory_path() / ("qv-bench-autoplay-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("qv-bench-autoplay-" + std::to_string(::getpid()));
   fs::create_directories(dir / "data");
   const fs::path chart = dir / "chart.json";
   {
@@ -62,12 +63,14 @@ int main() {
   }
   const fs::path result = dir / "result.json";
   const std::string command = std::string("\"") + QV_QUILLVERSE + "\" play \"" + chart.string() +
-                              "\" --headless --auto --json --data-dir \"" + (dir / "data").string() + "\" > \"" +
-                              result.string() + "\" 2>/dev/null";
+                              "\" --headless --auto --json --data-dir \"" +
+                              (dir / "data").string() + "\" > \"" + result.string() +
+                              "\" 2>/dev/null";
 
   const auto start = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::string text;
   {
@@ -78,7 +81,8 @@ int main() {
   fs::remove_all(dir, ec);
 
   const double ratio = kSongSeconds / wall;
-  std::printf("autoplay: %d notes, %.0f s of chart, headless at 60 fps\n", kNotes, static_cast<double>(kSongSeconds));
+  std::printf("autoplay: %d notes, %.0f s of chart, headless at 60 fps\n", kNotes,
+              static_cast<double>(kSongSeconds));
   std::printf("  wall time of the command: %.3f s (target under %.1f s)\n", wall, kMaxWallSeconds);
   std::printf("  faster than real time: %.0fx (target %.0fx)\n", ratio, kMinRatio);
 
@@ -87,9 +91,12 @@ int main() {
     std::printf("  FAIL: the command exited with status %d\n", status);
     ok = false;
   }
-  if (text.find("\"ended\": true") == std::string::npos || text.find("\"score\": 1000000,") == std::string::npos ||
+  if (text.find("\"ended\": true") == std::string::npos ||
+      text.find("\"score\": 1000000,") == std::string::npos ||
       text.find("\"Ruin\": " + std::to_string(kNotes) + ",") == std::string::npos) {
-    std::printf("  FAIL: an automatic play must end with every note in Ruin and 1,000,000: %.200s\n", text.c_str());
+    std::printf(
+        "  FAIL: an automatic play must end with every note in Ruin and 1,000,000: %.200s\n",
+        text.c_str());
     ok = false;
   }
   if (ratio < kMinRatio || wall >= kMaxWallSeconds) {

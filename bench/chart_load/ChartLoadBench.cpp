@@ -75,7 +75,9 @@ double MedianMs(const std::function<void()>& fn) {
   for (int r = 0; r < Runs; ++r) {
     const auto start = std::chrono::steady_clock::now();
     fn();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -97,7 +99,8 @@ size_t WalkDom(simdjson::dom::element e) {
       return n;
     }
     case simdjson::dom::element_type::STRING: return e.get_string().value_unsafe().size();
-    case simdjson::dom::element_type::DOUBLE: return static_cast<size_t>(e.get_double().value_unsafe() != 0);
+    case simdjson::dom::element_type::DOUBLE:
+      return static_cast<size_t>(e.get_double().value_unsafe() != 0);
     default: return 1;
   }
 }
@@ -130,7 +133,8 @@ size_t WalkOnDemand(simdjson::ondemand::value v) {
 bool Report(const char* what, double ms, double baseMs, double limit) {
   const double ratio = ms / baseMs;
   const bool ok = ratio <= limit;
-  std::printf("%-28s %8.2f ms   ratio %5.2f (target <= %.1f) %s\n", what, ms, ratio, limit, ok ? "ok" : "MISSED");
+  std::printf("%-28s %8.2f ms   ratio %5.2f (target <= %.1f) %s\n", what, ms, ratio, limit,
+              ok ? "ok" : "MISSED");
   return ok;
 }
 
@@ -139,7 +143,8 @@ bool Report(const char* what, double ms, double baseMs, double limit) {
 int main() {
   const QvTqv chart = MakeChart();
   const std::string text = chart.Save();
-  std::printf("chart: %d notes, %.2f MB of text\n", NoteCount, static_cast<double>(text.size()) / 1e6);
+  std::printf("chart: %d notes, %.2f MB of text\n", NoteCount,
+              static_cast<double>(text.size()) / 1e6);
 
   size_t sink = 0;
   // Both baselines copy the text into simdjson's padded buffer, as the readers must.

@@ -52,7 +52,8 @@ double BestSeconds(void (*fn)(), int reps) {
   for (int r = 0; r < 15; ++r) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < reps; ++i) fn();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
     best = std::min(best, s);
   }
   return best;
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
   const double plain = BestSeconds([] { RunPlainLoop(W().plain); }, 200);
   const double frame = BestSeconds([] { qv::Engine::Step(1.0 / 60); }, 200);
   const double ratio = frame / plain;
-  std::printf("dispatch: engine frame over %d behaviours %.1f us, plain loop of %d virtual calls %.1f us, ratio %.2f (limit %.1f)\n",
-              kObjects, frame * 1e6, kObjects, plain * 1e6, ratio, kTarget);
+  std::printf(
+      "dispatch: engine frame over %d behaviours %.1f us, plain loop of %d virtual calls %.1f us, "
+      "ratio %.2f (limit %.1f)\n",
+      kObjects, frame * 1e6, kObjects, plain * 1e6, ratio, kTarget);
   return ratio <= kTarget ? 0 : 1;
 }

@@ -18,9 +18,6 @@
 #include "engine/platform/HeadlessRunLoop.h"
 #include "tests/support/AllocationCounter.h"
 
-
-
-
 namespace {
 constexpr int kFrames = 600;
 
@@ -33,7 +30,8 @@ struct Busy : qv::Behaviour {
     hit.Add(this, &Busy::OnHit);
     StartRoutine(Pulse());
     // Made once, advanced every frame: advancing must not allocate.
-    qv::Tween::To<float>(this, [this] { return tweenValue; }, [this](float v) { tweenValue = v; }, 1000.0f, 1000.0f)
+    qv::Tween::To<float>(
+        this, [this] { return tweenValue; }, [this](float v) { tweenValue = v; }, 1000.0f, 1000.0f)
         .SetEase(qv::Ease::InOutSine);
   }
   void Update() override {
@@ -77,8 +75,11 @@ int main(int argc, char** argv) {
   loop.Run(120);  // everything started, every list at its working size
   const long live = CountFrames(loop, kFrames);
 
-  std::printf("frame_alloc: %ld allocations in %d empty headless frames (limit 0)\n", empty, kFrames);
-  std::printf("frame_alloc: %ld allocations in %d frames of 1000 live behaviours with %d routines, %d tweens and events (limit 0)\n",
-              live, kFrames, qv::RoutineScheduler::activeCount(), qv::Tween::activeCount());
+  std::printf("frame_alloc: %ld allocations in %d empty headless frames (limit 0)\n", empty,
+              kFrames);
+  std::printf(
+      "frame_alloc: %ld allocations in %d frames of 1000 live behaviours with %d routines, %d "
+      "tweens and events (limit 0)\n",
+      live, kFrames, qv::RoutineScheduler::activeCount(), qv::Tween::activeCount());
   return empty == 0 && live == 0 ? 0 : 1;
 }

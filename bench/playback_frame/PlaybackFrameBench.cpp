@@ -73,7 +73,7 @@ std::shared_ptr<Map::QvTqv> MakeChart() {
 // window: here each note is missed 0.14 s after its time, the way an
 // untouched note leaves play. Without it passed notes would drift on for ever.
 class Retirer : public Base::UnderlyingObject {
- public:
+public:
   std::vector<std::size_t> next;  // per track: the next note still in play
   void UpdateObject() override {
     const float now = Main::MainCommander::TimeWithOffset();
@@ -93,7 +93,8 @@ class Retirer : public Base::UnderlyingObject {
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
-  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  const std::size_t i =
+      std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
 }
 
@@ -176,12 +177,14 @@ int main() {
     windows.push_back({Percentile(ms, 0.5), Percentile(ms, 0.99), start});
   }
 
-  std::printf("playback_frame: %d notes on %d tracks, memory pool off, up to %d notes in flight\n", kNotes, kTracks,
-              flyingMax);
+  std::printf("playback_frame: %d notes on %d tracks, memory pool off, up to %d notes in flight\n",
+              kNotes, kTracks, flyingMax);
   for (const Window& w : windows)
-    std::printf("  window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start, w.median, w.p99);
+    std::printf("  window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start,
+                w.median, w.p99);
   const double median = Percentile(all, 0.5), p99 = Percentile(all, 0.99);
-  std::printf("  frame median %.4f ms (%.2f of budget %.3f ms)\n", median, median / kBudgetMs, kBudgetMs);
+  std::printf("  frame median %.4f ms (%.2f of budget %.3f ms)\n", median, median / kBudgetMs,
+              kBudgetMs);
   std::printf("  frame p99    %.4f ms (%.2f of budget %.3f ms)\n", p99, p99 / kBudgetMs, kBudgetMs);
   std::printf("  allocations over %d frames: %ld\n", kFrames * kWindows, allocations);
   const bool ok = median < kBudgetMs && p99 < kBudgetMs && allocations == 0;

@@ -10,8 +10,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -27,13 +27,13 @@
 
 using namespace qv;
 
-
 int main() {
   constexpr int kW = 1280, kH = 720, kSprites = 2000, kLabels = 200, kFrames = 60;
   constexpr unsigned kMaxDrawCalls = 4;
   OffscreenContext ctx(kW, kH);
   if (!ctx.ok()) {
-    std::fprintf(stderr, "bench_render: no GL context (%s); run with SDL_VIDEODRIVER=offscreen\n", ctx.error().c_str());
+    std::fprintf(stderr, "bench_render: no GL context (%s); run with SDL_VIDEODRIVER=offscreen\n",
+                 ctx.error().c_str());
     return 1;
   }
   Screen::SetResolution(kW, kH);
@@ -66,7 +66,8 @@ int main() {
     rt.SetAnchors(Vector2(0, 0), Vector2(0, 0));
     rt.SetPivot(Vector2(0, 0));
     rt.SetSizeDelta(Vector2(120, 24));
-    rt.SetAnchoredPosition(Vector2(static_cast<float>(i % 10) * 128, static_cast<float>(i / 10) * 34));
+    rt.SetAnchoredPosition(
+        Vector2(static_cast<float>(i % 10) * 128, static_cast<float>(i / 10) * 34));
     auto* text = go->AddComponent<Text>();
     text->SetFontSize(18);
     text->SetText((i % 2 ? "谱师：" : "Score ") + std::to_string(i));
@@ -87,17 +88,22 @@ int main() {
   const auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < kFrames; ++f) Renderer::RenderFrame();
   const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      kFrames;
   const auto laterGlyphs = GraphicsDevice::glyphRasterisations();
   const long long frameAllocations = qv::testing::HeapAllocations() - allocationsBefore;
 
-  std::printf("bench_render: %d sprites sharing one texture: %u draw calls (limit %u)\n", kSprites, worldDrawCalls,
-              kMaxDrawCalls);
-  std::printf("bench_render: %d unchanged labels: %llu glyphs rasterised in the first frame, %llu in the next %d\n",
-              kLabels, static_cast<unsigned long long>(firstFrameGlyphs), static_cast<unsigned long long>(laterGlyphs),
-              kFrames);
-  std::printf("bench_render: whole frame %.2f ms (%llu draw calls), %lld heap allocations in %d frames\n", ms,
-              static_cast<unsigned long long>(Renderer::lastFrameDrawCalls()), frameAllocations, kFrames);
+  std::printf("bench_render: %d sprites sharing one texture: %u draw calls (limit %u)\n", kSprites,
+              worldDrawCalls, kMaxDrawCalls);
+  std::printf(
+      "bench_render: %d unchanged labels: %llu glyphs rasterised in the first frame, %llu in the "
+      "next %d\n",
+      kLabels, static_cast<unsigned long long>(firstFrameGlyphs),
+      static_cast<unsigned long long>(laterGlyphs), kFrames);
+  std::printf(
+      "bench_render: whole frame %.2f ms (%llu draw calls), %lld heap allocations in %d frames\n",
+      ms, static_cast<unsigned long long>(Renderer::lastFrameDrawCalls()), frameAllocations,
+      kFrames);
   // Whole frames with the interface live: a pointer sweeping over buttons and
   // an animator pulsing one of them.
   GameObject::Create("EventSystem")->AddComponent<EventSystem>();
@@ -128,8 +134,9 @@ int main() {
   const long long loopBefore = qv::testing::HeapAllocations();
   for (int f = 30; f < 30 + kFrames; ++f) frame(f);
   const long long loopAllocations = qv::testing::HeapAllocations() - loopBefore;
-  std::printf("bench_render: %d whole frames with pointer events and an animator: %lld heap allocations\n", kFrames,
-              loopAllocations);
+  std::printf(
+      "bench_render: %d whole frames with pointer events and an animator: %lld heap allocations\n",
+      kFrames, loopAllocations);
 
   bool ok = true;
   if (loopAllocations != 0) {

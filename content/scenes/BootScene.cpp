@@ -30,9 +30,8 @@ private:
 };
 
 const bool registered = [] {
-  qv::SceneManager::Register("Scenes/BootScene", [] {
-    qv::GameObject::Create("Boot")->AddComponent<BootLog>();
-  });
+  qv::SceneManager::Register("Scenes/BootScene",
+                             [] { qv::GameObject::Create("Boot")->AddComponent<BootLog>(); });
   return true;
 }();
 

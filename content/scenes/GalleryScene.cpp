@@ -60,8 +60,8 @@ std::shared_ptr<Sprite> SquareSprite() {
   return Sprite::Create(Texture::FromPixels(16, 16, px.data()), 16);
 }
 
-GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-               Vector2 position, Vector2 size) {
+GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+               Vector2 pivot, Vector2 position, Vector2 size) {
   GameObject* go = GameObject::Create<RectTransform>(name, &parent->transform());
   RectTransform& rt = Rt(go);
   rt.SetAnchors(anchorMin, anchorMax);
@@ -72,11 +72,12 @@ GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin, V
 }
 
 GameObject* Fill(const std::string& name, GameObject* parent, Vector2 inset = Vector2(0, 0)) {
-  return Ui(name, parent, Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0), inset * -2.0f);
+  return Ui(name, parent, Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0),
+            inset * -2.0f);
 }
 
-Text* Label(GameObject* parent, const std::string& s, int size, TextAnchor align, Color color = Color(1, 1, 1, 1),
-            Vector2 inset = Vector2(10, 0)) {
+Text* Label(GameObject* parent, const std::string& s, int size, TextAnchor align,
+            Color color = Color(1, 1, 1, 1), Vector2 inset = Vector2(10, 0)) {
   auto* t = Fill("Text", parent, inset)->AddComponent<Text>();
   t->SetText(s);
   t->SetFontSize(size);
@@ -89,9 +90,11 @@ Text* Label(GameObject* parent, const std::string& s, int size, TextAnchor align
 // One row of the widget column: a caption on the left, the widget's rect on the right.
 GameObject* Row(GameObject* column, int index, const std::string& caption) {
   const float y = -20 - index * 62.0f;
-  GameObject* cap = Ui("Caption", column, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1), Vector2(16, y), Vector2(150, 44));
+  GameObject* cap = Ui("Caption", column, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                       Vector2(16, y), Vector2(150, 44));
   Label(cap, caption, 20, TextAnchor::MiddleLeft, Color(0.85f, 0.9f, 1, 1), Vector2(0, 0));
-  return Ui("Widget", column, Vector2(0, 1), Vector2(1, 1), Vector2(0, 1), Vector2(170, y), Vector2(-186, 44));
+  return Ui("Widget", column, Vector2(0, 1), Vector2(1, 1), Vector2(0, 1), Vector2(170, y),
+            Vector2(-186, 44));
 }
 
 void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprite>& square) {
@@ -103,12 +106,13 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
   auto* perspective = cam->AddComponent<Camera>();
   perspective->SetBackgroundColor(Color(0.07f, 0.08f, 0.16f, 1));
   perspective->SetCullingMask(1u << kPerspectiveLayer);
-  const Color lanes[] = {Color(0.35f, 0.8f, 1, 1), Color(1, 0.55f, 0.7f, 1), Color(1, 0.85f, 0.3f, 1),
-                         Color(0.5f, 1, 0.6f, 1)};
+  const Color lanes[] = {Color(0.35f, 0.8f, 1, 1), Color(1, 0.55f, 0.7f, 1),
+                         Color(1, 0.85f, 0.3f, 1), Color(0.5f, 1, 0.6f, 1)};
   for (int i = 0; i < 64; ++i) {
     GameObject* note = GameObject::Create("Note");
     note->SetLayer(kPerspectiveLayer);
-    note->transform().SetPosition(Vector3(-4.5f + (i % 4) * 3.0f, 0, static_cast<float>(i / 4) * 3.0f));
+    note->transform().SetPosition(
+        Vector3(-4.5f + (i % 4) * 3.0f, 0, static_cast<float>(i / 4) * 3.0f));
     note->transform().SetEulerAngles(Vector3(90, 0, 0));
     auto* sr = note->AddComponent<SpriteRenderer>();
     sr->SetSprite(disc);
@@ -124,7 +128,7 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
       auto* sr = post->AddComponent<SpriteRenderer>();
       sr->SetSprite(square);
       sr->SetColor(Color(0.6f, 0.65f, 0.9f, 0.8f));
-      }
+    }
 
   // Orthographic: an inset of flat sprites with order, tint and alpha.
   GameObject* inset = GameObject::Create("Inset Camera");
@@ -136,7 +140,8 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
   ortho->SetRect(Rect(0.015f, 0.03f, 0.3f, 0.3f));
   ortho->SetBackgroundColor(Color(0.16f, 0.12f, 0.22f, 1));
   ortho->SetCullingMask(1u << kOrthographicLayer);
-  const Color tints[] = {Color(1, 0.3f, 0.3f, 1), Color(0.3f, 1, 0.4f, 0.7f), Color(0.3f, 0.5f, 1, 0.5f)};
+  const Color tints[] = {Color(1, 0.3f, 0.3f, 1), Color(0.3f, 1, 0.4f, 0.7f),
+                         Color(0.3f, 0.5f, 1, 0.5f)};
   for (int i = 0; i < 3; ++i) {
     GameObject* s = GameObject::Create("Square");
     s->SetLayer(kOrthographicLayer);
@@ -156,7 +161,8 @@ void BuildWorld(const std::shared_ptr<Sprite>& disc, const std::shared_ptr<Sprit
   dsr->SetColor(Color(1, 0.9f, 0.4f, 1));
 
   // Full-screen pass: a vignette with a faint warm grade over the world only.
-  auto shader = Shader::Create("Gallery/Vignette", Shader::FullScreenVertexSource(), R"(#version 330 core
+  auto shader =
+      Shader::Create("Gallery/Vignette", Shader::FullScreenVertexSource(), R"(#version 330 core
 in vec2 v_UV;
 uniform sampler2D u_MainTex;
 uniform float u_Strength;
@@ -185,12 +191,14 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
   scaler->SetMatchWidthOrHeight(0.5f);
   canvas->AddComponent<Canvas>();
 
-  GameObject* title = Ui("Title", canvas, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1), Vector2(24, -16), Vector2(760, 60));
-  Label(title, "Quill Verse · Gallery 组件一览", 40, TextAnchor::MiddleLeft, Color(1, 1, 1, 1), Vector2(0, 0));
+  GameObject* title = Ui("Title", canvas, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                         Vector2(24, -16), Vector2(760, 60));
+  Label(title, "Quill Verse · Gallery 组件一览", 40, TextAnchor::MiddleLeft, Color(1, 1, 1, 1),
+        Vector2(0, 0));
 
   // The widget column.
-  GameObject* column = Ui("Widgets", canvas, Vector2(1, 0), Vector2(1, 1), Vector2(1, 0.5f), Vector2(-20, 0),
-                          Vector2(480, -40));
+  GameObject* column = Ui("Widgets", canvas, Vector2(1, 0), Vector2(1, 1), Vector2(1, 0.5f),
+                          Vector2(-20, 0), Vector2(480, -40));
   column->AddComponent<Image>()->SetColor(Color(0.05f, 0.06f, 0.1f, 0.82f));
 
   {  // Button
@@ -202,15 +210,15 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
   }
   {  // Slider
     GameObject* w = Row(column, 1, "Slider");
-    GameObject* track = Ui("Background", w, Vector2(0, 0.4f), Vector2(1, 0.6f), Vector2(0.5f, 0.5f), Vector2(0, 0),
-                           Vector2(0, 0));
+    GameObject* track = Ui("Background", w, Vector2(0, 0.4f), Vector2(1, 0.6f), Vector2(0.5f, 0.5f),
+                           Vector2(0, 0), Vector2(0, 0));
     track->AddComponent<Image>()->SetColor(Color(0.3f, 0.3f, 0.35f, 1));
     GameObject* fillArea = Fill("Fill Area", track);
     GameObject* fill = Fill("Fill", fillArea);
     fill->AddComponent<Image>()->SetColor(Color(0.4f, 0.85f, 1, 1));
     GameObject* handleArea = Fill("Handle Slide Area", w, Vector2(0, 0));
-    GameObject* handle = Ui("Handle", handleArea, Vector2(0, 0), Vector2(0, 1), Vector2(0.5f, 0.5f), Vector2(0, 0),
-                            Vector2(30, 0));
+    GameObject* handle = Ui("Handle", handleArea, Vector2(0, 0), Vector2(0, 1), Vector2(0.5f, 0.5f),
+                            Vector2(0, 0), Vector2(30, 0));
     auto* knob = handle->AddComponent<Image>();
     knob->SetSprite(disc);
     auto* slider = w->AddComponent<Slider>();
@@ -237,7 +245,8 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
   {  // Text input
     GameObject* w = Row(column, 3, "InputField");
     w->AddComponent<Image>()->SetColor(Color(0.95f, 0.95f, 0.97f, 1));
-    Text* placeholder = Label(w, "玩家名称…", 20, TextAnchor::MiddleLeft, Color(0.5f, 0.5f, 0.55f, 1));
+    Text* placeholder =
+        Label(w, "玩家名称…", 20, TextAnchor::MiddleLeft, Color(0.5f, 0.5f, 0.55f, 1));
     Text* text = Label(w, "", 20, TextAnchor::MiddleLeft, Color(0.1f, 0.1f, 0.12f, 1));
     auto* field = w->AddComponent<InputField>();
     field->SetTextComponent(text);
@@ -273,8 +282,8 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
   }
   {  // A badge whose scale an animator pulses
     GameObject* w = Row(column, 7, "Animator");
-    GameObject* badge = Ui("Badge", w, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(0, 0),
-                           Vector2(160, 40));
+    GameObject* badge = Ui("Badge", w, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(0, 0.5f),
+                           Vector2(0, 0), Vector2(160, 40));
     badge->AddComponent<Image>()->SetColor(Color(0.2f, 0.8f, 0.5f, 1));
     Label(badge, "PERFECT", 20, TextAnchor::MiddleCenter);
     auto pulse = std::make_shared<AnimationClip>("Pulse");
@@ -290,8 +299,8 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
     badge->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
 
     // A radial fill beside it, as a song's progress ring.
-    GameObject* dial = Ui("Progress Ring", w, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(0, 0),
-                          Vector2(48, 48));
+    GameObject* dial = Ui("Progress Ring", w, Vector2(1, 0.5f), Vector2(1, 0.5f), Vector2(1, 0.5f),
+                          Vector2(0, 0), Vector2(48, 48));
     auto* ringBack = dial->AddComponent<Image>();
     ringBack->SetSprite(disc);
     ringBack->SetColor(Color(0.3f, 0.3f, 0.35f, 1));
@@ -305,12 +314,12 @@ void BuildInterface(const std::shared_ptr<Sprite>& disc) {
   }
 
   // Credits, as a song's info card shows them.
-  GameObject* card = Ui("Credits", canvas, Vector2(0, 0), Vector2(0, 0), Vector2(0, 0), Vector2(424, 22),
-                        Vector2(330, 150));
+  GameObject* card = Ui("Credits", canvas, Vector2(0, 0), Vector2(0, 0), Vector2(0, 0),
+                        Vector2(424, 22), Vector2(330, 150));
   card->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.6f));
   GameObject* lines = Fill("Lines", card, Vector2(12, 8));
-  Label(lines, "曲名：羽翼之诗 Quill Verse\n谱师：Quill\n曲绘：Sumi\n难度：Hard 12", 22, TextAnchor::UpperLeft,
-        Color(1, 1, 1, 1), Vector2(0, 0));
+  Label(lines, "曲名：羽翼之诗 Quill Verse\n谱师：Quill\n曲绘：Sumi\n难度：Hard 12", 22,
+        TextAnchor::UpperLeft, Color(1, 1, 1, 1), Vector2(0, 0));
 }
 
 void BuildGallery() {

@@ -48,7 +48,8 @@ PlaybackStage BuildPlaybackStage(bool realPlayer) {
   // picture's circle is 4.88 units across its radius).
   GameObject* arc = GameObject::Create("JudgementArc", &s.startVec->transform());
   auto* arcRenderer = arc->AddComponent<SpriteRenderer>();
-  arcRenderer->SetSprite(Resources::Load<Sprite>(std::string(UIController::SpriteController::ImageFolder) + "JudgementArc"));
+  arcRenderer->SetSprite(Resources::Load<Sprite>(
+      std::string(UIController::SpriteController::ImageFolder) + "JudgementArc"));
   arcRenderer->SetSortingOrder(-5);
   s.mainElementObj = GameObject::Create("MainElement");
 

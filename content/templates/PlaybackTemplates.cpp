@@ -24,7 +24,9 @@ namespace {
 
 constexpr const char* kKinds[] = {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"};
 
-std::shared_ptr<Sprite> Picture(const std::string& name) { return Resources::Load<Sprite>(UIController::SpriteController::ImageFolder + name); }
+std::shared_ptr<Sprite> Picture(const std::string& name) {
+  return Resources::Load<Sprite>(UIController::SpriteController::ImageFolder + name);
+}
 
 GameObject* BuildTrack(Transform* parent) {
   GameObject* go = GameObject::Create("Track", parent);
@@ -86,14 +88,19 @@ const bool registered = [] {
   TemplateRegistry::Register("Track_Prefab/baseTrack", &BuildTrack);
   for (const char* kind : kKinds) {
     const std::string k(kind);
-    TemplateRegistry::Register("Note/" + k, [k](Transform* parent) { return BuildNote(parent, k, false); });
-    TemplateRegistry::Register("Note_Prefab/" + k, [k](Transform* parent) { return BuildNote(parent, k, true); });
+    TemplateRegistry::Register("Note/" + k,
+                               [k](Transform* parent) { return BuildNote(parent, k, false); });
+    TemplateRegistry::Register("Note_Prefab/" + k,
+                               [k](Transform* parent) { return BuildNote(parent, k, true); });
   }
-  TemplateRegistry::Register("Note/HoldBody", [](Transform* parent) { return BuildBond(parent, "Hold"); });
-  TemplateRegistry::Register("Note/DragBody", [](Transform* parent) { return BuildBond(parent, "Drag"); });
+  TemplateRegistry::Register("Note/HoldBody",
+                             [](Transform* parent) { return BuildBond(parent, "Hold"); });
+  TemplateRegistry::Register("Note/DragBody",
+                             [](Transform* parent) { return BuildBond(parent, "Drag"); });
   for (const char* theme : {"Light", "Dark", "SparkLight"}) {
     const std::string t(theme);
-    TemplateRegistry::Register("Themed/JudgementPrefab/" + t, [t](Transform* parent) { return BuildHitEffect(parent, t); });
+    TemplateRegistry::Register("Themed/JudgementPrefab/" + t,
+                               [t](Transform* parent) { return BuildHitEffect(parent, t); });
   }
   return true;
 }();

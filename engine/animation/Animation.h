@@ -13,7 +13,7 @@ namespace qv {
 // Plays clips on its object directly, without an animator's states: a screen
 // plays its intro once and waits while `isPlaying()`.
 class Animation : public Behaviour {
- public:
+public:
   // The first clip added becomes the default clip unless one is set.
   void AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name = {});
   const std::shared_ptr<AnimationClip>& clip() const { return default_; }
@@ -44,12 +44,14 @@ class Animation : public Behaviour {
   void Update() override;
   void OnDisable() override;
 
- private:
+private:
   struct Named {
     std::string name;
     std::shared_ptr<AnimationClip> clip;
   };
-  WrapMode ModeOf(const AnimationClip& clip) const { return wrapMode_ ? *wrapMode_ : clip.wrapMode(); }
+  WrapMode ModeOf(const AnimationClip& clip) const {
+    return wrapMode_ ? *wrapMode_ : clip.wrapMode();
+  }
   bool Begin(const std::shared_ptr<AnimationClip>& clip);
 
   std::vector<Named> clips_;

@@ -116,7 +116,8 @@ bool AnimationClip::IsPropertyKnown(const std::string& property) {
   return Properties().find(property) != Properties().end();
 }
 
-bool AnimationClip::SetCurve(const std::string& path, const std::string& property, AnimationCurve curve) {
+bool AnimationClip::SetCurve(const std::string& path, const std::string& property,
+                             AnimationCurve curve) {
   auto& props = Properties();
   auto it = props.find(property);
   if (it == props.end()) {
@@ -158,7 +159,8 @@ void AnimationClip::SampleAnimation(GameObject& root, float time, WrapMode mode)
 
 void AnimationClip::AddEvent(float time, std::function<void(GameObject&)> fn) {
   events_.push_back(Event{time, std::move(fn)});
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
 void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode mode) const {

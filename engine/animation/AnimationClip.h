@@ -19,7 +19,7 @@ enum class WrapMode { Once, Loop, ClampForever };
 // "Graphic.color.a"; see AnimationClip::RegisterProperty for the full list and
 // for adding more.
 class AnimationClip {
- public:
+public:
   using Setter = std::function<void(GameObject&, float)>;
 
   explicit AnimationClip(std::string name = {}) : name_(std::move(name)) {}
@@ -37,7 +37,9 @@ class AnimationClip {
   bool SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
 
   // Applies every curve at `time` (wrapped or clamped as the wrap mode says).
-  void SampleAnimation(GameObject& root, float time) const { SampleAnimation(root, time, wrapMode_); }
+  void SampleAnimation(GameObject& root, float time) const {
+    SampleAnimation(root, time, wrapMode_);
+  }
   void SampleAnimation(GameObject& root, float time, WrapMode mode) const;
 
   // A call made when playback passes `time` (seconds into the clip), given the
@@ -58,7 +60,7 @@ class AnimationClip {
   static void RegisterProperty(const std::string& property, Setter setter);
   static bool IsPropertyKnown(const std::string& property);
 
- private:
+private:
   struct Binding {
     std::string path;
     std::string property;

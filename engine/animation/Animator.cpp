@@ -19,7 +19,8 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
 void Animator::EnsureValues() {
   if (!controller_ || values_.size() == controller_->parameters().size()) return;
   values_.clear();
-  for (const auto& p : controller_->parameters()) values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const auto& p : controller_->parameters())
+    values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
 }
 
 int Animator::Parameter(const std::string& name, AnimatorControllerParameterType type) const {
@@ -29,7 +30,8 @@ int Animator::Parameter(const std::string& name, AnimatorControllerParameterType
     // Once per name: game code sets parameters every frame.
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
       warned_.push_back(name);
-      Debug::LogWarning("Animator on '" + gameObject().name() + "' has no parameter '" + name + "' of that type");
+      Debug::LogWarning("Animator on '" + gameObject().name() + "' has no parameter '" + name +
+                        "' of that type");
     }
     return -1;
   }
@@ -62,11 +64,13 @@ int Animator::GetInteger(const std::string& name) const {
 }
 void Animator::SetTrigger(const std::string& name) {
   EnsureValues();
-  if (int i = Parameter(name, AnimatorControllerParameterType::Trigger); i >= 0) values_[i].b = true;
+  if (int i = Parameter(name, AnimatorControllerParameterType::Trigger); i >= 0)
+    values_[i].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
   EnsureValues();
-  if (int i = Parameter(name, AnimatorControllerParameterType::Trigger); i >= 0) values_[i].b = false;
+  if (int i = Parameter(name, AnimatorControllerParameterType::Trigger); i >= 0)
+    values_[i].b = false;
 }
 
 void Animator::Play(const std::string& stateName, float normalizedTime) {
@@ -85,7 +89,9 @@ const std::string& Animator::currentStateName() const {
   return controller_ && state_ >= 0 ? controller_->states()[state_].name : none;
 }
 
-bool Animator::IsInState(const std::string& stateName) const { return currentStateName() == stateName; }
+bool Animator::IsInState(const std::string& stateName) const {
+  return currentStateName() == stateName;
+}
 
 float Animator::normalizedTime() const {
   if (!controller_ || state_ < 0) return 0;
@@ -107,7 +113,8 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     if (i < 0) return false;
     const Value& v = values_[i];
     const auto type = controller_->parameters()[i].type;
-    const float number = type == AnimatorControllerParameterType::Float ? v.f : static_cast<float>(v.i);
+    const float number =
+        type == AnimatorControllerParameterType::Float ? v.f : static_cast<float>(v.i);
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::If: ok = v.b; break;
@@ -132,7 +139,8 @@ void Animator::Enter(int state, float time) {
 
 void Animator::Sample() {
   if (!controller_ || state_ < 0) return;
-  if (const auto& clip = controller_->states()[state_].motion) clip->SampleAnimation(gameObject(), time_);
+  if (const auto& clip = controller_->states()[state_].motion)
+    clip->SampleAnimation(gameObject(), time_);
 }
 
 void Animator::Step(float deltaTime) {
@@ -144,7 +152,8 @@ void Animator::Step(float deltaTime) {
   const AnimatorState& current = controller_->states()[state_];
   const float before = time_;
   time_ += deltaTime * speed_ * current.speed;
-  if (current.motion) current.motion->FireEvents(gameObject(), before, time_, current.motion->wrapMode());
+  if (current.motion)
+    current.motion->FireEvents(gameObject(), before, time_, current.motion->wrapMode());
   if (state_ < 0 || !controller_) return;  // an event may have replaced the controller
 
   // One transition per step, checked in the order the controller lists them,
@@ -160,7 +169,8 @@ void Animator::Step(float deltaTime) {
     if (!ConditionsHold(t)) continue;
     for (const auto& c : t.conditions) {
       const int i = controller_->FindParameter(c.parameter);
-      if (controller_->parameters()[i].type == AnimatorControllerParameterType::Trigger) values_[i].b = false;
+      if (controller_->parameters()[i].type == AnimatorControllerParameterType::Trigger)
+        values_[i].b = false;
     }
     Enter(target, 0);
     return;
@@ -169,7 +179,8 @@ void Animator::Step(float deltaTime) {
 }
 
 void Animator::Start() {
-  if (controller_ && state_ < 0 && !controller_->states().empty()) Enter(controller_->defaultState(), 0);
+  if (controller_ && state_ < 0 && !controller_->states().empty())
+    Enter(controller_->defaultState(), 0);
 }
 
 void Animator::Update() { Step(unscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime()); }

@@ -12,8 +12,10 @@ namespace qv {
 // Runs an AnimatorController on its object: parameters set from game code move
 // it between states, and the current state's clip is applied every frame.
 class Animator : public Behaviour {
- public:
-  const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
+public:
+  const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const {
+    return controller_;
+  }
   void SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller);
   // Unscaled time keeps menus animating while the game is paused.
   bool useUnscaledTime() const { return unscaled_; }
@@ -48,7 +50,7 @@ class Animator : public Behaviour {
   void Start() override;
   void Update() override;
 
- private:
+private:
   struct Value {
     float f = 0;
     int i = 0;

@@ -2,7 +2,8 @@
 
 namespace qv {
 
-AnimatorController& AnimatorController::AddParameter(const std::string& name, AnimatorControllerParameterType type) {
+AnimatorController& AnimatorController::AddParameter(const std::string& name,
+                                                     AnimatorControllerParameterType type) {
   AnimatorControllerParameter p;
   p.name = name;
   p.type = type;
@@ -13,7 +14,8 @@ AnimatorController& AnimatorController::AddParameter(const std::string& name, An
   return *this;
 }
 
-AnimatorController& AnimatorController::AddState(const std::string& name, std::shared_ptr<AnimationClip> motion,
+AnimatorController& AnimatorController::AddState(const std::string& name,
+                                                 std::shared_ptr<AnimationClip> motion,
                                                  float speed) {
   states_.push_back(AnimatorState{name, std::move(motion), speed});
   return *this;

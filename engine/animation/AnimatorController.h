@@ -47,9 +47,10 @@ struct AnimatorStateTransition {
 // What an animator's parameters do: its states and the transitions between
 // them. Templates build one and share it between every animator they create.
 class AnimatorController {
- public:
+public:
   AnimatorController& AddParameter(const std::string& name, AnimatorControllerParameterType type);
-  AnimatorController& AddState(const std::string& name, std::shared_ptr<AnimationClip> motion, float speed = 1);
+  AnimatorController& AddState(const std::string& name, std::shared_ptr<AnimationClip> motion,
+                               float speed = 1);
   AnimatorController& AddTransition(AnimatorStateTransition transition);
   // The state an animator starts in; the first added unless set.
   AnimatorController& SetDefaultState(const std::string& name);
@@ -62,7 +63,7 @@ class AnimatorController {
   int FindState(const std::string& name) const;
   int FindParameter(const std::string& name) const;
 
- private:
+private:
   std::vector<AnimatorControllerParameter> parameters_;
   std::vector<AnimatorState> states_;
   std::vector<AnimatorStateTransition> transitions_;

@@ -9,13 +9,13 @@ class Mixer;
 // virtual clock moves.
 class AudioDevice {
 public:
-    virtual ~AudioDevice() = default;
-    virtual bool isNull() const = 0;
-    virtual int sampleRate() const = 0;
-    virtual int bufferSize() const = 0;
-    // True when the device clock is real time and positions must be
-    // interpolated between blocks.
-    virtual bool needsSmoothing() const = 0;
+  virtual ~AudioDevice() = default;
+  virtual bool isNull() const = 0;
+  virtual int sampleRate() const = 0;
+  virtual int bufferSize() const = 0;
+  // True when the device clock is real time and positions must be
+  // interpolated between blocks.
+  virtual bool needsSmoothing() const = 0;
 };
 
 }  // namespace qv

@@ -17,48 +17,48 @@ class NullAudioDevice;
 // collects finished voices and completes clip requests on the main thread.
 class AudioSystem {
 public:
-    static AudioSystem& Get();
-    static bool exists();
+  static AudioSystem& Get();
+  static bool exists();
 
-    Mixer& mixer() { return *mixer_; }
-    const AudioDevice* device() const { return device_.get(); }
-    AudioConfiguration configuration() const { return config_; }
-    bool Reset(const AudioConfiguration& config);
-    void UseNullDevice(bool useNull);
-    bool usingNull() const { return !device_ || device_->isNull(); }
+  Mixer& mixer() { return *mixer_; }
+  const AudioDevice* device() const { return device_.get(); }
+  AudioConfiguration configuration() const { return config_; }
+  bool Reset(const AudioConfiguration& config);
+  void UseNullDevice(bool useNull);
+  bool usingNull() const { return !device_ || device_->isNull(); }
 
-    // The audio clock in mixer frames, as heard now (smoothed on real devices).
-    double dspFrames();
-    double dspTime() { return dspFrames() / config_.sampleRate; }
-    int sampleRate() const { return config_.sampleRate; }
+  // The audio clock in mixer frames, as heard now (smoothed on real devices).
+  double dspFrames();
+  double dspTime() { return dspFrames() / config_.sampleRate; }
+  int sampleRate() const { return config_.sampleRate; }
 
-    bool paused() const { return paused_; }
-    void SetPaused(bool paused);
-    float masterVolume() const { return master_; }
-    void SetMasterVolume(float volume);
+  bool paused() const { return paused_; }
+  void SetPaused(bool paused);
+  float masterVolume() const { return master_; }
+  void SetMasterVolume(float volume);
 
-    // The frame hook; public so a tool without a run loop can drive audio.
-    void BeginFrame(double unscaledDelta);
+  // The frame hook; public so a tool without a run loop can drive audio.
+  void BeginFrame(double unscaledDelta);
 
-    // Stops the output (at exit); the mixer stays for whoever still calls it.
-    void CloseDevice();
-    ~AudioSystem();
+  // Stops the output (at exit); the mixer stays for whoever still calls it.
+  void CloseDevice();
+  ~AudioSystem();
 
 private:
-    AudioSystem();
-    bool Open(const AudioConfiguration& config, bool useNull);
+  AudioSystem();
+  bool Open(const AudioConfiguration& config, bool useNull);
 
-    AudioConfiguration config_;
-    std::unique_ptr<Mixer> mixer_;
-    // Declared after the mixer so it closes (and its thread stops) first.
-    std::unique_ptr<AudioDevice> device_;
-    NullAudioDevice* null_ = nullptr;
-    DspClock clock_;
-    bool wantNull_ = false;
-    bool paused_ = false;
-    float master_ = 1.0f;
-    int hook_ = -1;
-    uint64_t reportedDrops_ = 0;
+  AudioConfiguration config_;
+  std::unique_ptr<Mixer> mixer_;
+  // Declared after the mixer so it closes (and its thread stops) first.
+  std::unique_ptr<AudioDevice> device_;
+  NullAudioDevice* null_ = nullptr;
+  DspClock clock_;
+  bool wantNull_ = false;
+  bool paused_ = false;
+  float master_ = 1.0f;
+  int hook_ = -1;
+  uint64_t reportedDrops_ = 0;
 };
 
 }  // namespace qv

@@ -13,14 +13,14 @@ namespace qv {
 // jumps when it is more than 50 ms ahead of the truth.
 class DspClock {
 public:
-    void Reset() { have_ = false; }
-    // The mixer frame being heard at nowNs.
-    double Frames(const MixerClock& c, int rate, int64_t nowNs);
+  void Reset() { have_ = false; }
+  // The mixer frame being heard at nowNs.
+  double Frames(const MixerClock& c, int rate, int64_t nowNs);
 
 private:
-    bool have_ = false;
-    double value_ = 0.0;
-    int64_t lastNs_ = 0;
+  bool have_ = false;
+  double value_ = 0.0;
+  int64_t lastNs_ = 0;
 };
 
 }  // namespace qv

@@ -11,23 +11,23 @@ namespace qv {
 // repeats exactly from run to run.
 class NullAudioDevice : public AudioDevice {
 public:
-    NullAudioDevice(Mixer& mixer, int sampleRate, int bufferSize);
+  NullAudioDevice(Mixer& mixer, int sampleRate, int bufferSize);
 
-    bool isNull() const override { return true; }
-    int sampleRate() const override { return rate_; }
-    int bufferSize() const override { return buffer_; }
-    bool needsSmoothing() const override { return false; }
+  bool isNull() const override { return true; }
+  int sampleRate() const override { return rate_; }
+  int bufferSize() const override { return buffer_; }
+  bool needsSmoothing() const override { return false; }
 
-    // Mixes the frames that fall within the next `seconds`, carrying the
-    // fraction of a frame to the next call. Returns the frames mixed.
-    long long Advance(double seconds);
+  // Mixes the frames that fall within the next `seconds`, carrying the
+  // fraction of a frame to the next call. Returns the frames mixed.
+  long long Advance(double seconds);
 
 private:
-    Mixer& mixer_;
-    int rate_;
-    int buffer_;
-    double pending_ = 0.0;
-    std::vector<float> scratch_;
+  Mixer& mixer_;
+  int rate_;
+  int buffer_;
+  double pending_ = 0.0;
+  std::vector<float> scratch_;
 };
 
 }  // namespace qv

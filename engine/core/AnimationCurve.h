@@ -12,7 +12,8 @@ struct Keyframe {
   float inTangent = 0.0f;
   float outTangent = 0.0f;
   Keyframe() = default;
-  Keyframe(float t, float v, float in = 0.0f, float out = 0.0f) : time(t), value(v), inTangent(in), outTangent(out) {}
+  Keyframe(float t, float v, float in = 0.0f, float out = 0.0f)
+      : time(t), value(v), inTangent(in), outTangent(out) {}
 };
 
 // Cubic Hermite between keys, held at the end values outside them. An
@@ -28,7 +29,8 @@ public:
   static AnimationCurve Constant(float t0, float t1, float v);
 
   float Evaluate(float time) const;
-  // Inserts in time order; a key at an existing time is refused (-1), as two values at one time is ambiguous.
+  // Inserts in time order; a key at an existing time is refused (-1), as two values at one time is
+  // ambiguous.
   int AddKey(const Keyframe& key);
   int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
   void RemoveKey(int index);

@@ -50,9 +50,9 @@ private:
   bool started_ = false;
   bool inStartQueue_ = false;
   bool dispatch_ = false;  // started and running: the one flag the frame loop tests
-  uint8_t skip_ = 0;    // frame callbacks found not overridden (bits: fixed, update, late)
-  uint8_t inPass_ = 0;  // frame pass lists it is in, same bits
-  uint64_t serial_ = 0;  // creation order
+  uint8_t skip_ = 0;       // frame callbacks found not overridden (bits: fixed, update, late)
+  uint8_t inPass_ = 0;     // frame pass lists it is in, same bits
+  uint64_t serial_ = 0;    // creation order
   int routineCount_ = 0;
   uint32_t listIndex_ = 0;
 };

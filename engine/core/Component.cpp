@@ -28,7 +28,8 @@ struct SizeClass {
 struct Pool {
   std::mutex mutex;  // loader threads may build objects too
   SizeClass classes[kLargest / kGrain];
-  std::vector<std::unique_ptr<char[]>> slabs;  // never returned: a freed slot is reused by the next component
+  std::vector<std::unique_ptr<char[]>>
+      slabs;  // never returned: a freed slot is reused by the next component
 
   char* NewSlab() {
     slabs.emplace_back(new char[kSlabBytes]);

@@ -35,9 +35,8 @@ public:
     call_ = &CallFree;
   }
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
-             !std::is_same_v<std::decay_t<F>, Callback>)
-  Callback(F&& f) {
+  requires(std::is_invocable_v<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
+           !std::is_same_v<std::decay_t<F>, Callback>) Callback(F&& f) {
     functor_ = std::make_shared<std::decay_t<F>>(std::forward<F>(f));
     object_ = functor_.get();
     call_ = &CallFunctor<std::decay_t<F>>;
@@ -55,7 +54,8 @@ public:
   }
 
   bool operator==(const Callback& o) const {
-    return call_ == o.call_ && object_ == o.object_ && std::memcmp(method_, o.method_, sizeof method_) == 0;
+    return call_ == o.call_ && object_ == o.object_ &&
+           std::memcmp(method_, o.method_, sizeof method_) == 0;
   }
 
 private:
@@ -111,7 +111,9 @@ public:
     if (l) listeners_.push_back(std::move(l));
   }
   template <class C, class M>
-  void Add(C* object, M method) { Add(Listener(object, method)); }
+  void Add(C* object, M method) {
+    Add(Listener(object, method));
+  }
 
   // Removes the most recently added equal listener; false if there was none.
   bool Remove(const Listener& l) {
@@ -129,13 +131,22 @@ public:
     return false;
   }
   template <class C, class M>
-  bool Remove(C* object, M method) { return Remove(Listener(object, method)); }
+  bool Remove(C* object, M method) {
+    return Remove(Listener(object, method));
+  }
 
-  Event& operator+=(Listener l) { Add(std::move(l)); return *this; }
-  Event& operator-=(const Listener& l) { Remove(l); return *this; }
+  Event& operator+=(Listener l) {
+    Add(std::move(l));
+    return *this;
+  }
+  Event& operator-=(const Listener& l) {
+    Remove(l);
+    return *this;
+  }
 
   bool Contains(const Listener& l) const {
-    for (const auto& x : listeners_) if (x && x == l) return true;
+    for (const auto& x : listeners_)
+      if (x && x == l) return true;
     return false;
   }
   void Clear() {

@@ -6,7 +6,8 @@
 
 namespace qv {
 
-GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> transform,
+                                   Transform* parent) {
   if (!transform) transform = std::make_unique<Transform>();
   return World::NewGameObject(std::move(name), std::move(transform), parent);
 }
@@ -18,7 +19,8 @@ GameObject* GameObject::Find(std::string_view name) {
     const std::string_view head = name.substr(0, slash);
     for (GameObject* go : World::objects()) {
       if (!go || go->transform_->parent() || go->name_ != head) continue;
-      if (Transform* t = go->transform_->Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy_) {
+      if (Transform* t = go->transform_->Find(name.substr(slash + 1));
+          t && t->gameObject().activeInHierarchy_) {
         return &t->gameObject();
       }
     }
@@ -49,7 +51,9 @@ void GameObject::SetActive(bool active) { World::SetActive(this, active); }
 
 Scene GameObject::scene() const { return World::SceneOf(this); }
 
-void GameObject::Attach(std::unique_ptr<Component> c) { World::AttachComponent(this, std::move(c)); }
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  World::AttachComponent(this, std::move(c));
+}
 
 bool GameObject::VisitTreeImpl(bool includeInactive, Visitor v, void* ctx) const {
   if (!includeInactive && !activeInHierarchy_) return false;

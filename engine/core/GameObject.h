@@ -22,10 +22,12 @@ public:
   // GameObject::Create<RectTransform>("Panel", canvas).
   template <class TTransform = Transform>
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr) {
-    static_assert(std::is_base_of_v<Transform, TTransform>, "the transform type must derive from Transform");
+    static_assert(std::is_base_of_v<Transform, TTransform>,
+                  "the transform type must derive from Transform");
     return CreateWith(std::move(name), std::unique_ptr<Transform>(new TTransform()), parent);
   }
-  static GameObject* CreateWith(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
+  static GameObject* CreateWith(std::string name, std::unique_ptr<Transform> transform,
+                                Transform* parent);
 
   // Active objects only, the first in creation order; nullptr when none.
   // A path ("Canvas/Panel/Title") starts at a root object and walks down by name.
@@ -51,33 +53,42 @@ public:
   template <class T, class... A>
   T* AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
-    static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one Transform, given at creation");
+    static_assert(!std::is_base_of_v<Transform, T>,
+                  "an object has exactly one Transform, given at creation");
     T* c = new T(std::forward<A>(args)...);
     Attach(std::unique_ptr<Component>(c));
     return c;
   }
 
   // A component whose Destroy is pending is still found until the end of the frame, like its Refs.
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     for (const auto& c : components_) {
       if (T* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
   }
-  template <class T> bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    return (out = GetComponent<T>()) != nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
   // This object, then its children depth first; inactive objects are skipped unless asked.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitTree(includeInactive, [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
+    VisitTree(includeInactive,
+              [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
     return found;
   }
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitTree(includeInactive, [&](Component* c) {
       if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -86,14 +97,17 @@ public:
     return out;
   }
   // This object, then its parents up to the root.
-  template <class T> T* GetComponentInParent() const {
+  template <class T>
+  T* GetComponentInParent() const {
     T* found = nullptr;
     VisitParents([&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
     return found;
   }
 
   size_t componentCount() const { return components_.size(); }
-  Component* GetComponentAt(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+  Component* GetComponentAt(size_t i) const {
+    return i < components_.size() ? components_[i].get() : nullptr;
+  }
 
 private:
   friend class World;
@@ -102,11 +116,18 @@ private:
   void Attach(std::unique_ptr<Component> c);
 
   // The visitor returns true to stop.
-  template <class F> void VisitTree(bool includeInactive, F&& f) const {
-    VisitTreeImpl(includeInactive, [](void* ctx, Component* c) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(c); }, &f);
+  template <class F>
+  void VisitTree(bool includeInactive, F&& f) const {
+    VisitTreeImpl(
+        includeInactive,
+        [](void* ctx, Component* c) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(c); },
+        &f);
   }
-  template <class F> void VisitParents(F&& f) const {
-    VisitParentsImpl([](void* ctx, Component* c) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(c); }, &f);
+  template <class F>
+  void VisitParents(F&& f) const {
+    VisitParentsImpl(
+        [](void* ctx, Component* c) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(c); },
+        &f);
   }
   using Visitor = bool (*)(void* ctx, Component* c);
   bool VisitTreeImpl(bool includeInactive, Visitor v, void* ctx) const;
@@ -117,7 +138,8 @@ private:
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool buildPending_ = false;  // inside a scene or template build: lifecycle waits for the build to end
+  bool buildPending_ =
+      false;  // inside a scene or template build: lifecycle waits for the build to end
   bool keepOnLoad_ = false;
   int sceneHandle_ = 0;
   size_t listIndex_ = 0;
@@ -125,13 +147,24 @@ private:
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -34,7 +34,9 @@ Object::Object() {
 
 Object::~Object() { ObjectTable::Release(slot_); }
 
-void Object::Destroy(Object* object, float delaySeconds) { World::RequestDestroy(object, delaySeconds); }
+void Object::Destroy(Object* object, float delaySeconds) {
+  World::RequestDestroy(object, delaySeconds);
+}
 
 void Object::DontDestroyOnLoad(Object* object) { World::KeepOnLoad(object); }
 

@@ -18,7 +18,8 @@ public:
     uint32_t generation = 1;
   };
   static class Object* Lookup(uint32_t slot, uint32_t generation) {
-    return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].object : nullptr;
+    return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].object
+                                                                         : nullptr;
   }
   static size_t liveCount() { return live_; }
 
@@ -56,7 +57,9 @@ private:
   uint32_t generation_ = 0;
 };
 
-inline void Destroy(Object* object, float delaySeconds = 0.0f) { Object::Destroy(object, delaySeconds); }
+inline void Destroy(Object* object, float delaySeconds = 0.0f) {
+  Object::Destroy(object, delaySeconds);
+}
 inline void DontDestroyOnLoad(Object* object) { Object::DontDestroyOnLoad(object); }
 
 }  // namespace qv

@@ -24,8 +24,8 @@ public:
   }
   Ref(T& p) : Ref(&p) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o)
+      : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const {
     Object* o = ObjectTable::Lookup(slot_, gen_);

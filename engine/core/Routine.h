@@ -12,7 +12,16 @@ class Behaviour;
 
 // How a suspended routine waits; read by the scheduler at steps 4 and 7 of the frame.
 struct RoutineWait {
-  enum class Kind : uint8_t { None, NextFrame, GameTime, RealTime, EndOfFrame, Until, While, Routine };
+  enum class Kind : uint8_t {
+    None,
+    NextFrame,
+    GameTime,
+    RealTime,
+    EndOfFrame,
+    Until,
+    While,
+    Routine
+  };
   Kind kind = Kind::None;
   int frame = 0;                // frame in which the wait began
   uint64_t endOfFramePass = 0;  // end-of-frame pass count when it began
@@ -126,11 +135,12 @@ struct WaitForSecondsRealtime {
 // (this, references, numbers); a predicate holding strings or pointers that
 // own something must be a named variable passed in.
 template <class F>
-concept RoutinePredicate = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+concept RoutinePredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 struct WaitUntil {
   template <class F>
-    requires RoutinePredicate<F>
+  requires RoutinePredicate<F>
   explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return false; }
@@ -139,7 +149,7 @@ struct WaitUntil {
 };
 struct WaitWhile {
   template <class F>
-    requires RoutinePredicate<F>
+  requires RoutinePredicate<F>
   explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return false; }

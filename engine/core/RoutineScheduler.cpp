@@ -89,8 +89,8 @@ public:
     for (size_t i = 0; i < s.order.size(); ++i) {
       const Entry e = s.order[i];
       Record* w = Get(e.index, e.generation);
-      if (w && !w->running && w->wait.kind == RoutineWait::Kind::Routine && w->wait.targetIndex == index &&
-          w->wait.targetGeneration == oldGeneration) {
+      if (w && !w->running && w->wait.kind == RoutineWait::Kind::Routine &&
+          w->wait.targetIndex == index && w->wait.targetGeneration == oldGeneration) {
         Resume(e.index);
       }
     }
@@ -159,7 +159,8 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine::Handle top) {
   ++s.active;
   const RoutineHandle handle{index, r->generation};
   s.order.push_back(Entry{index, r->generation});
-  // Runs at once up to its first wait, so a routine that never waits is over when StartRoutine returns.
+  // Runs at once up to its first wait, so a routine that never waits is over when StartRoutine
+  // returns.
   RoutineRunner::Resume(index);
   return handle;
 }
@@ -214,7 +215,8 @@ void RoutineScheduler::ResumeFramePass() {
   const int frame = Time::frameCount();
   const double now = Time::timeAsDouble();
   const double real = Time::unscaledTimeAsDouble();
-  // Routines started or re-suspended during the pass carry this frame's number and wait for the next.
+  // Routines started or re-suspended during the pass carry this frame's number and wait for the
+  // next.
   const size_t n = s.order.size();
   for (size_t i = 0; i < n; ++i) {
     const Entry e = s.order[i];
@@ -241,7 +243,8 @@ void RoutineScheduler::ResumeEndOfFramePass() {
   for (size_t i = 0; i < n; ++i) {
     const Entry e = s.order[i];
     Record* r = Get(e.index, e.generation);
-    if (r && !r->running && r->wait.kind == RoutineWait::Kind::EndOfFrame && r->wait.endOfFramePass < pass) {
+    if (r && !r->running && r->wait.kind == RoutineWait::Kind::EndOfFrame &&
+        r->wait.endOfFramePass < pass) {
       RoutineRunner::Resume(e.index);
     }
   }
@@ -249,4 +252,3 @@ void RoutineScheduler::ResumeEndOfFramePass() {
 }
 
 }  // namespace qv
-

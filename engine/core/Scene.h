@@ -10,7 +10,8 @@ namespace qv {
 class Scene {
 public:
   Scene() = default;
-  Scene(std::string name, int buildIndex, int handle) : name_(std::move(name)), buildIndex_(buildIndex), handle_(handle) {}
+  Scene(std::string name, int buildIndex, int handle)
+      : name_(std::move(name)), buildIndex_(buildIndex), handle_(handle) {}
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }

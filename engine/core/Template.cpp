@@ -10,8 +10,8 @@
 namespace qv {
 
 namespace {
-GameObject* Build(const Template& t, Transform* parent, bool worldPositionStays, const Vector3* position,
-                  const Quaternion* rotation) {
+GameObject* Build(const Template& t, Transform* parent, bool worldPositionStays,
+                  const Vector3* position, const Quaternion* rotation) {
   if (!t.builder) {
     Debug::LogError("Instantiate: template '" + t.path + "' has no builder");
     return nullptr;
@@ -30,7 +30,8 @@ GameObject* Build(const Template& t, Transform* parent, bool worldPositionStays,
   }
   // Half a tree is worse than none: whatever the failed builder made goes at the end of the frame.
   if (failed) World::DiscardBuild(mark);
-  if (root && parent && root->transform().parent() != parent) root->transform().SetParent(parent, worldPositionStays);
+  if (root && parent && root->transform().parent() != parent)
+    root->transform().SetParent(parent, worldPositionStays);
   if (root && position) root->transform().SetPosition(*position);
   if (root && rotation) root->transform().SetRotation(*rotation);
   World::EndBuild(mark);
@@ -39,13 +40,16 @@ GameObject* Build(const Template& t, Transform* parent, bool worldPositionStays,
 }
 }  // namespace
 
-GameObject* Instantiate(const Template& t, Transform* parent) { return Build(t, parent, false, nullptr, nullptr); }
+GameObject* Instantiate(const Template& t, Transform* parent) {
+  return Build(t, parent, false, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
   return Build(t, parent, worldPositionStays, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
   return Build(t, parent, false, &position, &rotation);
 }
 

@@ -37,7 +37,9 @@ std::optional<Template> TemplateRegistry::Find(std::string_view path) {
   return Template{it->first, it->second};
 }
 
-bool TemplateRegistry::Contains(std::string_view path) { return Builders().find(path) != Builders().end(); }
+bool TemplateRegistry::Contains(std::string_view path) {
+  return Builders().find(path) != Builders().end();
+}
 
 std::vector<std::string> TemplateRegistry::paths() {
   std::vector<std::string> out;

@@ -10,9 +10,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point g_start = SteadyClock::now();
 
-double WallClock() {
-  return std::chrono::duration<double>(SteadyClock::now() - g_start).count();
-}
+double WallClock() { return std::chrono::duration<double>(SteadyClock::now() - g_start).count(); }
 
 Time::Clock g_clock = &WallClock;
 }  // namespace
@@ -31,13 +29,19 @@ void TimeState::Advance(double unscaledDelta) {
   unscaledTime += unscaledDelta;
   deltaTime = unscaledDelta * timeScale;
   time += deltaTime;
-  smoothDeltaTime = frameCount == 1 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2;
+  smoothDeltaTime =
+      frameCount == 1 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2;
 }
 
 void TimeState::Reset() { *this = TimeState(); }
 
-float Time::time() { return static_cast<float>(TimeState::Get().inFixedStep ? TimeState::Get().fixedTime : TimeState::Get().time); }
-double Time::timeAsDouble() { return TimeState::Get().inFixedStep ? TimeState::Get().fixedTime : TimeState::Get().time; }
+float Time::time() {
+  return static_cast<float>(TimeState::Get().inFixedStep ? TimeState::Get().fixedTime
+                                                         : TimeState::Get().time);
+}
+double Time::timeAsDouble() {
+  return TimeState::Get().inFixedStep ? TimeState::Get().fixedTime : TimeState::Get().time;
+}
 float Time::deltaTime() {
   const TimeState& s = TimeState::Get();
   return static_cast<float>(s.inFixedStep ? s.fixedDeltaTime : s.deltaTime);
@@ -57,7 +61,9 @@ float Time::fixedUnscaledDeltaTime() {
   return static_cast<float>(s.timeScale > 0 ? s.fixedDeltaTime / s.timeScale : s.fixedDeltaTime);
 }
 float Time::maximumDeltaTime() { return static_cast<float>(TimeState::Get().maximumDeltaTime); }
-void Time::SetMaximumDeltaTime(float seconds) { TimeState::Get().maximumDeltaTime = seconds > 0 ? seconds : 1.0 / 3.0; }
+void Time::SetMaximumDeltaTime(float seconds) {
+  TimeState::Get().maximumDeltaTime = seconds > 0 ? seconds : 1.0 / 3.0;
+}
 float Time::timeScale() { return static_cast<float>(TimeState::Get().timeScale); }
 void Time::SetTimeScale(float scale) { TimeState::Get().timeScale = scale > 0 ? scale : 0.0; }
 float Time::realtimeSinceStartup() { return static_cast<float>(g_clock()); }

@@ -6,9 +6,9 @@ namespace qv {
 // keeps doubles underneath so a long session does not drift.
 class Time {
 public:
-  static float time();               // game time at the start of this frame (scaled)
+  static float time();  // game time at the start of this frame (scaled)
   static double timeAsDouble();
-  static float deltaTime();          // inside FixedUpdate this is fixedDeltaTime
+  static float deltaTime();  // inside FixedUpdate this is fixedDeltaTime
   static float unscaledTime();
   static double unscaledTimeAsDouble();
   static float unscaledDeltaTime();

@@ -33,7 +33,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    Debug::LogError("'" + gameObject().name() + "' cannot become a child of itself or of one of its children");
+    Debug::LogError("'" + gameObject().name() +
+                    "' cannot become a child of itself or of one of its children");
     return;
   }
   const Vector3 worldPos = position();
@@ -55,7 +56,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     if (parent) {
       const Vector3 ps = parent->lossyScale();
-      localScale_ = Vector3(SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z));
+      localScale_ = Vector3(SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                            SafeDivide(worldScale.z, ps.z));
     } else {
       localScale_ = worldScale;
     }
@@ -74,7 +76,8 @@ void Transform::RemoveChild(Transform* child) {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) {
-    Debug::LogError("Transform child index " + std::to_string(index) + " out of range on '" + gameObject().name() + "'");
+    Debug::LogError("Transform child index " + std::to_string(index) + " out of range on '" +
+                    gameObject().name() + "'");
     return nullptr;
   }
   return children_[static_cast<size_t>(index)];
@@ -127,13 +130,17 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();

@@ -57,7 +57,8 @@ float Eased(const TweenBase& t, float x) {
 
 // Sets the target, frees the slot and then runs the completion, so a
 // completion that starts a new tween or kills others sees a settled table.
-// A getter, setter or completion that throws ends its tween with a line in the log, never the frame.
+// A getter, setter or completion that throws ends its tween with a line in the log, never the
+// frame.
 template <class F>
 bool Guarded(const char* what, F&& f) {
   try {
@@ -172,7 +173,8 @@ int Tween::Kill(Object* owner, bool complete) {
   for (size_t i = 0; i < s.order.size(); ++i) {
     const uint32_t index = s.order[i];
     Slot& slot = s.slots[index];
-    if (!slot.tween || slot.killed || !slot.tween->hasOwner || slot.tween->owner.get() != owner) continue;
+    if (!slot.tween || slot.killed || !slot.tween->hasOwner || slot.tween->owner.get() != owner)
+      continue;
     TweenHandle h;
     h.index = index;
     h.generation = slot.generation;

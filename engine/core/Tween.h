@@ -15,11 +15,21 @@ namespace qv {
 
 inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
 inline double TweenLerp(double a, double b, float t) { return a + (b - a) * t; }
-inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) { return Vector2::LerpUnclamped(a, b, t); }
-inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) { return Vector4::LerpUnclamped(a, b, t); }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
-inline Quaternion TweenLerp(const Quaternion& a, const Quaternion& b, float t) { return Quaternion::SlerpUnclamped(a, b, t); }
+inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) {
+  return Vector2::LerpUnclamped(a, b, t);
+}
+inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) {
+  return Vector3::LerpUnclamped(a, b, t);
+}
+inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) {
+  return Vector4::LerpUnclamped(a, b, t);
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+  return Color::LerpUnclamped(a, b, t);
+}
+inline Quaternion TweenLerp(const Quaternion& a, const Quaternion& b, float t) {
+  return Quaternion::SlerpUnclamped(a, b, t);
+}
 
 class TweenBase {
 public:
@@ -67,8 +77,8 @@ public:
 class Tween {
 public:
   template <class T>
-  static TweenHandle To(Object* owner, std::function<T()> getter, std::function<void(T)> setter, T target,
-                        float duration) {
+  static TweenHandle To(Object* owner, std::function<T()> getter, std::function<void(T)> setter,
+                        T target, float duration) {
     struct Typed final : TweenBase {
       std::function<T()> get;
       std::function<void(T)> set;

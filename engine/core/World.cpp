@@ -172,7 +172,8 @@ GameObject* RootOf(const GameObject* go) {
 
 // ---- objects ---------------------------------------------------------------
 
-GameObject* World::NewGameObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+GameObject* World::NewGameObject(std::string name, std::unique_ptr<Transform> transform,
+                                 Transform* parent) {
   State& s = S();
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* go = owned.get();
@@ -309,8 +310,9 @@ void World::KeepOnLoad(Object* o) {
   if (!go) return;
   GameObject* root = RootOf(go);
   if (root != go) {
-    Debug::LogWarning("DontDestroyOnLoad on '" + go->name() + "', which is not a root object: keeping its root '" +
-                      root->name() + "' and everything under it");
+    Debug::LogWarning("DontDestroyOnLoad on '" + go->name() +
+                      "', which is not a root object: keeping its root '" + root->name() +
+                      "' and everything under it");
   }
   root->keepOnLoad_ = true;
 }
@@ -353,7 +355,8 @@ bool World::building() { return S().buildDepth > 0; }
 void World::DestroyGameObjectNow(GameObject* go) {
   const Handle self = HandleOf(go);
   go->destroyRequested_ = true;
-  // Children first, the last one first, so a holder of thousands of notes is emptied from its end in linear time.
+  // Children first, the last one first, so a holder of thousands of notes is emptied from its end
+  // in linear time.
   while (Resolve(self) && !go->transform_->children_.empty()) {
     DestroyGameObjectNow(&go->transform_->children_.back()->gameObject());
   }
@@ -374,7 +377,8 @@ void World::DestroyGameObjectNow(GameObject* go) {
     }
   }
   // OnDestroy may have parented something new under us; it goes with us.
-  while (!go->transform_->children_.empty()) DestroyGameObjectNow(&go->transform_->children_.back()->gameObject());
+  while (!go->transform_->children_.empty())
+    DestroyGameObjectNow(&go->transform_->children_.back()->gameObject());
   if (Transform* p = go->transform_->parent_) {
     p->RemoveChild(go->transform_);
     go->transform_->parent_ = nullptr;
@@ -406,7 +410,8 @@ void World::DestroyComponentNow(Component* c) {
 void World::FreeBehaviour(Behaviour* b) {
   State& s = S();
   RoutineScheduler::StopAll(b);
-  if (b->listIndex_ < s.behaviours.size() && s.behaviours[b->listIndex_] == b) s.behaviours[b->listIndex_] = nullptr;
+  if (b->listIndex_ < s.behaviours.size() && s.behaviours[b->listIndex_] == b)
+    s.behaviours[b->listIndex_] = nullptr;
   if (b->inStartQueue_) {
     for (auto& q : s.startQueue)
       if (q == b) q = nullptr;
@@ -555,7 +560,8 @@ void World::SetPaused(bool paused) {
   const size_t n = s.behaviours.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = s.behaviours[i];
-    if (b && b->awoken_ && b->gameObject().activeInHierarchy_) Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    if (b && b->awoken_ && b->gameObject().activeInHierarchy_)
+      Guarded(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
   }
 }
 

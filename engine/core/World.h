@@ -27,7 +27,8 @@ public:
   };
 
   // Objects
-  static GameObject* NewGameObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent);
+  static GameObject* NewGameObject(std::string name, std::unique_ptr<Transform> transform,
+                                   Transform* parent);
   static void AttachComponent(GameObject* go, std::unique_ptr<Component> c);
   static void SetActive(GameObject* go, bool active);
   static void RefreshHierarchy(GameObject* go);

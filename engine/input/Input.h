@@ -14,10 +14,10 @@ namespace qv {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-    int fingerId = -1;
-    TouchPhase phase = TouchPhase::Canceled;
-    Vector2 position;       // screen pixels, origin bottom-left
-    Vector2 deltaPosition;  // since the previous frame
+  int fingerId = -1;
+  TouchPhase phase = TouchPhase::Canceled;
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 deltaPosition;  // since the previous frame
 };
 
 // Process-wide input state as seen by this frame's game code. The run loop
@@ -25,52 +25,52 @@ struct Touch {
 // EndFrame and the next BeginFrame the state is stable.
 class Input {
 public:
-    static constexpr int kMaxTouches = 32;
-    static constexpr int kMouseButtons = 3;
+  static constexpr int kMaxTouches = 32;
+  static constexpr int kMouseButtons = 3;
 
-    static int touchCount();
-    // Active touches in the order they began; out of range gives a Canceled
-    // touch with fingerId -1.
-    static Touch GetTouch(int index);
-    // Whether real touches arrive; when false the left mouse button is finger 0.
-    static bool touchSupported();
-    static void SetTouchSupported(bool supported);
+  static int touchCount();
+  // Active touches in the order they began; out of range gives a Canceled
+  // touch with fingerId -1.
+  static Touch GetTouch(int index);
+  // Whether real touches arrive; when false the left mouse button is finger 0.
+  static bool touchSupported();
+  static void SetTouchSupported(bool supported);
 
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
-    static Vector3 mousePosition();
-    static Vector2 mouseScrollDelta();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector3 mousePosition();
+  static Vector2 mouseScrollDelta();
 
-    // "Horizontal", "Vertical" (arrows or WASD, -1..1), "Mouse X", "Mouse Y"
-    // (mouse movement this frame in pixels), "Mouse ScrollWheel"; 0 otherwise.
-    // Unsmoothed, so headless runs stay exact.
-    static float GetAxis(std::string_view axis);
-    static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
+  // "Horizontal", "Vertical" (arrows or WASD, -1..1), "Mouse X", "Mouse Y"
+  // (mouse movement this frame in pixels), "Mouse ScrollWheel"; 0 otherwise.
+  // Unsmoothed, so headless runs stay exact.
+  static float GetAxis(std::string_view axis);
+  static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
 
-    static bool GetKey(KeyCode key);
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
-    static bool anyKey();
-    static bool anyKeyDown();
-    // Text typed this frame; '\b' for backspace and '\n' for return, as a text
-    // field wants them.
-    static const std::string& inputString();
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool anyKey();
+  static bool anyKeyDown();
+  // Text typed this frame; '\b' for backspace and '\n' for return, as a text
+  // field wants them.
+  static const std::string& inputString();
 
-    static void BeginFrame();
-    static void HandleSdlEvent(const SDL_Event& event);
-    static void EndFrame();
+  static void BeginFrame();
+  static void HandleSdlEvent(const SDL_Event& event);
+  static void EndFrame();
 
-    // Scripted input: positions already in screen pixels, origin bottom-left.
-    static void FeedTouch(int finger, TouchPhase phase, float x, float y);
-    static void FeedMouseButton(int button, bool down);
-    static void FeedMousePosition(float x, float y);
-    static void FeedScroll(float delta);
-    static void FeedKey(KeyCode key, bool down);
-    static void FeedText(std::string_view text);
+  // Scripted input: positions already in screen pixels, origin bottom-left.
+  static void FeedTouch(int finger, TouchPhase phase, float x, float y);
+  static void FeedMouseButton(int button, bool down);
+  static void FeedMousePosition(float x, float y);
+  static void FeedScroll(float delta);
+  static void FeedKey(KeyCode key, bool down);
+  static void FeedText(std::string_view text);
 
-    // Releases everything (window lost focus, scene reset in tests).
-    static void Reset();
+  // Releases everything (window lost focus, scene reset in tests).
+  static void Reset();
 };
 
 }  // namespace qv

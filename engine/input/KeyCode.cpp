@@ -8,35 +8,41 @@ namespace qv {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-    "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "Space", "Return", "Escape", "Backspace", "Tab",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "None",       "A",         "B",          "C",           "D",
+    "E",          "F",         "G",          "H",           "I",
+    "J",          "K",         "L",          "M",           "N",
+    "O",          "P",         "Q",          "R",           "S",
+    "T",          "U",         "V",          "W",           "X",
+    "Y",          "Z",         "Alpha0",     "Alpha1",      "Alpha2",
+    "Alpha3",     "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+    "Alpha8",     "Alpha9",    "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "Space",     "Return",     "Escape",      "Backspace",
+    "Tab",        "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",  "F1",         "F2",          "F3",
+    "F4",         "F5",        "F6",         "F7",          "F8",
+    "F9",         "F10",       "F11",        "F12",
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
 }  // namespace
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
-    for (size_t i = 1; i < kNames.size(); ++i)
-        if (EqualsIgnoreCase(kNames[i], name)) return static_cast<KeyCode>(i);
-    return std::nullopt;
+  for (size_t i = 1; i < kNames.size(); ++i)
+    if (EqualsIgnoreCase(kNames[i], name)) return static_cast<KeyCode>(i);
+  return std::nullopt;
 }
 
 std::string_view KeyCodeName(KeyCode key) {
-    auto i = static_cast<size_t>(key);
-    return i < kNames.size() ? kNames[i] : std::string_view("None");
+  auto i = static_cast<size_t>(key);
+  return i < kNames.size() ? kNames[i] : std::string_view("None");
 }
 
 }  // namespace qv

@@ -14,51 +14,52 @@ namespace qv {
 // added), each exactly once.
 class ScriptedInput {
 public:
-    enum class Kind { Touch, MouseButton, MousePosition, Scroll, Key, Text };
-    struct Event {
-        double time = 0.0;
-        Kind kind = Kind::Touch;
-        int id = 0;  // finger or mouse button
-        TouchPhase phase = TouchPhase::Began;
-        float x = 0.0f, y = 0.0f;
-        bool hasPosition = false;  // mouse buttons may carry where they happen
-        bool down = false;
-        KeyCode key = KeyCode::None;
-        float scroll = 0.0f;
-        std::string text;
-    };
+  enum class Kind { Touch, MouseButton, MousePosition, Scroll, Key, Text };
+  struct Event {
+    double time = 0.0;
+    Kind kind = Kind::Touch;
+    int id = 0;  // finger or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    float x = 0.0f, y = 0.0f;
+    bool hasPosition = false;  // mouse buttons may carry where they happen
+    bool down = false;
+    KeyCode key = KeyCode::None;
+    float scroll = 0.0f;
+    std::string text;
+  };
 
-    // An event of that kind at that time, without or with a position.
-    static Event At(double t, Kind kind);
-    static Event At(double t, Kind kind, float x, float y);
+  // An event of that kind at that time, without or with a position.
+  static Event At(double t, Kind kind);
+  static Event At(double t, Kind kind, float x, float y);
 
-    ScriptedInput& Touch(double t, int finger, TouchPhase phase, float x, float y);
-    ScriptedInput& MouseButton(double t, int button, bool down);
-    ScriptedInput& MouseButton(double t, int button, bool down, float x, float y);
-    ScriptedInput& MousePosition(double t, float x, float y);
-    ScriptedInput& Scroll(double t, float delta);
-    ScriptedInput& Key(double t, KeyCode key, bool down);
-    ScriptedInput& Text(double t, std::string text);
+  ScriptedInput& Touch(double t, int finger, TouchPhase phase, float x, float y);
+  ScriptedInput& MouseButton(double t, int button, bool down);
+  ScriptedInput& MouseButton(double t, int button, bool down, float x, float y);
+  ScriptedInput& MousePosition(double t, float x, float y);
+  ScriptedInput& Scroll(double t, float delta);
+  ScriptedInput& Key(double t, KeyCode key, bool down);
+  ScriptedInput& Text(double t, std::string text);
 
-    // A JSON array of events:
-    //   {"t":0.5,"finger":0,"phase":"began","x":100,"y":200}
-    //   {"t":0.5,"key":"Space","down":true}
-    //   {"t":0.5,"button":0,"down":true[,"x":..,"y":..]}
-    //   {"t":0.5,"x":..,"y":..}            (mouse moves)
-    //   {"t":0.5,"scroll":1}   {"t":0.5,"text":"abc"}
-    // On a mistake returns nullopt and says which event and why in *error.
-    static std::optional<ScriptedInput> FromJson(std::string_view json, std::string* error = nullptr);
-    static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string* error = nullptr);
+  // A JSON array of events:
+  //   {"t":0.5,"finger":0,"phase":"began","x":100,"y":200}
+  //   {"t":0.5,"key":"Space","down":true}
+  //   {"t":0.5,"button":0,"down":true[,"x":..,"y":..]}
+  //   {"t":0.5,"x":..,"y":..}            (mouse moves)
+  //   {"t":0.5,"scroll":1}   {"t":0.5,"text":"abc"}
+  // On a mistake returns nullopt and says which event and why in *error.
+  static std::optional<ScriptedInput> FromJson(std::string_view json, std::string* error = nullptr);
+  static std::optional<ScriptedInput> LoadFile(const std::string& path,
+                                               std::string* error = nullptr);
 
-    void Apply(double time);
-    bool finished() const { return next_ >= events_.size(); }
-    void Rewind() { next_ = 0; }
-    const std::vector<Event>& events() const { return events_; }
+  void Apply(double time);
+  bool finished() const { return next_ >= events_.size(); }
+  void Rewind() { next_ = 0; }
+  const std::vector<Event>& events() const { return events_; }
 
 private:
-    ScriptedInput& Add(Event e);
-    std::vector<Event> events_;
-    size_t next_ = 0;
+  ScriptedInput& Add(Event e);
+  std::vector<Event> events_;
+  size_t next_ = 0;
 };
 
 }  // namespace qv

@@ -34,7 +34,8 @@ struct Color {
   float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
 
   static Color LerpUnclamped(const Color& x, const Color& y, float t) {
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
   }
   static Color Lerp(const Color& x, const Color& y, float t) {
     return LerpUnclamped(x, y, t < 0 ? 0 : (t > 1 ? 1 : t));

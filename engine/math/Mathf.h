@@ -75,9 +75,7 @@ struct Mathf {
     if (d > 180.0f) d -= 360.0f;
     return d;
   }
-  static float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-  }
+  static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
   // Relative tolerance scaled to the operands, with a floor so values at zero compare.
   static bool Approximately(float a, float b) {
     return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);

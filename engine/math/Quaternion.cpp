@@ -40,7 +40,9 @@ Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
 
 glm::mat3 Quaternion::ToMatrix() const { return glm::mat3_cast(glm()); }
 
-Quaternion Quaternion::FromMatrix(const glm::mat3& m) { return Quaternion(glm::quat_cast(m)).normalized(); }
+Quaternion Quaternion::FromMatrix(const glm::mat3& m) {
+  return Quaternion(glm::quat_cast(m)).normalized();
+}
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   const Vector3 f = forward.normalized();
@@ -94,7 +96,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
       .normalized();
 }
 
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
+                                     float maxDegrees) {
   const float angle = Angle(from, to);
   if (angle == 0.0f) return to;
   return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
@@ -127,7 +130,8 @@ Vector3 Quaternion::eulerAngles() const {
     ey = std::atan2(-m[0][2], m[0][0]);
     ez = 0.0f;
   }
-  return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+  return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+          WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 }  // namespace qv

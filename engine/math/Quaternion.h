@@ -27,7 +27,9 @@ struct Quaternion {
   static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
   static Quaternion FromMatrix(const glm::mat3& m);
   static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-  static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(const Quaternion& a, const Quaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   static float Angle(const Quaternion& a, const Quaternion& b);
   static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
@@ -45,7 +47,9 @@ struct Quaternion {
   Quaternion& operator*=(const Quaternion& o) { return *this = *this * o; }
   Vector3 operator*(const Vector3& v) const;
   // Two quaternions describing the same rotation compare equal.
-  bool operator==(const Quaternion& o) const { return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f; }
+  bool operator==(const Quaternion& o) const {
+    return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f;
+  }
   bool operator!=(const Quaternion& o) const { return !(*this == o); }
 };
 

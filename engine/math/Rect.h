@@ -11,7 +11,8 @@ struct Rect {
 
   constexpr Rect() = default;
   constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-  constexpr Rect(const Vector2& pos, const Vector2& size) : x(pos.x), y(pos.y), width(size.x), height(size.y) {}
+  constexpr Rect(const Vector2& pos, const Vector2& size)
+      : x(pos.x), y(pos.y), width(size.x), height(size.y) {}
 
   static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return {xmin, ymin, xmax - xmin, ymax - ymin};
@@ -28,12 +29,29 @@ struct Rect {
   constexpr Vector2 min() const { return {x, y}; }
   constexpr Vector2 max() const { return {x + width, y + height}; }
 
-  void SetPosition(const Vector2& p) { x = p.x; y = p.y; }
-  void SetSize(const Vector2& s) { width = s.x; height = s.y; }
-  void SetCenter(const Vector2& c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
+  void SetPosition(const Vector2& p) {
+    x = p.x;
+    y = p.y;
+  }
+  void SetSize(const Vector2& s) {
+    width = s.x;
+    height = s.y;
+  }
+  void SetCenter(const Vector2& c) {
+    x = c.x - width * 0.5f;
+    y = c.y - height * 0.5f;
+  }
   // Moving one edge keeps the opposite one where it is.
-  void SetXMin(float v) { const float xm = xMax(); x = v; width = xm - v; }
-  void SetYMin(float v) { const float ym = yMax(); y = v; height = ym - v; }
+  void SetXMin(float v) {
+    const float xm = xMax();
+    x = v;
+    width = xm - v;
+  }
+  void SetYMin(float v) {
+    const float ym = yMax();
+    y = v;
+    height = ym - v;
+  }
   void SetXMax(float v) { width = v - x; }
   void SetYMax(float v) { height = v - y; }
 

@@ -31,7 +31,10 @@ struct Vector2 {
     return m > 1e-5f ? Vector2(x / m, y / m) : zero();
   }
   void Normalize() { *this = normalized(); }
-  void Set(float nx, float ny) { x = nx; y = ny; }
+  void Set(float nx, float ny) {
+    x = nx;
+    y = ny;
+  }
 
   static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
   static float Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
@@ -68,10 +71,26 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(const Vector2& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(const Vector2& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
   // Equality is tolerant, as gameplay code compares positions that went through maths.
   bool operator==(const Vector2& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
   bool operator!=(const Vector2& o) const { return !(*this == o); }

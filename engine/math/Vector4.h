@@ -12,7 +12,8 @@ struct Vector4 {
   float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
   constexpr Vector4() = default;
-  constexpr Vector4(float x_, float y_, float z_ = 0.0f, float w_ = 0.0f) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr Vector4(float x_, float y_, float z_ = 0.0f, float w_ = 0.0f)
+      : x(x_), y(y_), z(z_), w(w_) {}
   constexpr Vector4(const Vector3& v, float w_ = 0.0f) : x(v.x), y(v.y), z(v.z), w(w_) {}
   explicit Vector4(const glm::vec4& v) : x(v.x), y(v.y), z(v.z), w(v.w) {}
   glm::vec4 glm() const { return {x, y, z, w}; }
@@ -31,22 +32,47 @@ struct Vector4 {
     return m > 1e-5f ? Vector4(x / m, y / m, z / m, w / m) : zero();
   }
 
-  static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Dot(const Vector4& a, const Vector4& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  }
   static Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+            a.w + (b.w - a.w) * t};
   }
   static Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
     return LerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
   }
 
-  constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
-  constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+  constexpr Vector4 operator+(const Vector4& o) const {
+    return {x + o.x, y + o.y, z + o.z, w + o.w};
+  }
+  constexpr Vector4 operator-(const Vector4& o) const {
+    return {x - o.x, y - o.y, z - o.z, w - o.w};
+  }
   constexpr Vector4 operator-() const { return {-x, -y, -z, -w}; }
   constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
   constexpr Vector4 operator/(float s) const { return {x / s, y / s, z / s, w / s}; }
-  Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-  Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-  Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
+  Vector4& operator+=(const Vector4& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    w += o.w;
+    return *this;
+  }
+  Vector4& operator-=(const Vector4& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    w -= o.w;
+    return *this;
+  }
+  Vector4& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
+    return *this;
+  }
   bool operator==(const Vector4& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
   bool operator!=(const Vector4& o) const { return !(*this == o); }
 };

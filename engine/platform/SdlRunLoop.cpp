@@ -44,8 +44,8 @@ bool SdlRunLoop::Open() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, flags);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height, flags);
   if (!window_) {
     error_ = std::string("Window could not be created: ") + SDL_GetError();
     Debug::LogError(error_);
@@ -81,7 +81,8 @@ void SdlRunLoop::UpdateScreenSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
-  if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetResolution(w, h);
+  if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height()))
+    Screen::SetResolution(w, h);
 }
 
 void SdlRunLoop::Pace() {
@@ -119,7 +120,8 @@ bool SdlRunLoop::RunFrame() {
   Input::BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (SdlWindowFeatures::HandleEvent(window_, e)) continue;  // F11 and friends are the window's, not the game's
+    if (SdlWindowFeatures::HandleEvent(window_, e))
+      continue;  // F11 and friends are the window's, not the game's
     if (e.type == SDL_QUIT) {
       quit_ = true;
     } else if (e.type == SDL_WINDOWEVENT) {

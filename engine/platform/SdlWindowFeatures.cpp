@@ -18,7 +18,8 @@ bool SdlWindowFeatures::isFullscreen(SDL_Window* window) {
 
 void SdlWindowFeatures::ToggleFullscreen(SDL_Window* window) {
   if (!window) return;
-  if (SDL_SetWindowFullscreen(window, isFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  if (SDL_SetWindowFullscreen(window, isFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) !=
+      0) {
     Debug::LogWarning(std::string("Full screen could not be toggled: ") + SDL_GetError());
     return;
   }

@@ -9,7 +9,7 @@ namespace qv {
 // F11 toggles borderless full screen, and the display can be kept awake while
 // a chart plays. The run loop passes every event through HandleEvent first.
 class SdlWindowFeatures {
- public:
+public:
   // True when the event was the window's own business (F11) and should not
   // reach the game as a key press.
   static bool HandleEvent(SDL_Window* window, const SDL_Event& event);

@@ -17,7 +17,7 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 // at the bottom left of the whole screen; z of a screen point is the distance
 // in world units in front of the camera.
 class Camera : public Behaviour {
- public:
+public:
   // The enabled camera tagged "MainCamera", else the first enabled one.
   static Camera* main();
   // Enabled cameras in drawing order (depth, then creation).
@@ -67,7 +67,7 @@ class Camera : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
+private:
   static void Sort();
   bool orthographic_ = false;
   float orthographicSize_ = 5.0f;

@@ -38,7 +38,8 @@ void ApplyOrientations() {
     add(s.portrait, "Portrait");
     add(s.upsideDown, "PortraitUpsideDown");
   } else {
-    static const char* names[] = {"Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight"};
+    static const char* names[] = {"Portrait", "PortraitUpsideDown", "LandscapeLeft",
+                                  "LandscapeRight"};
     add(true, names[static_cast<int>(s.orientation)]);
   }
   // Only phones and tablets read this; on the desktop it is a record.
@@ -49,14 +50,16 @@ void ApplyOrientations() {
 
 bool DisplaySettings::fullScreen() {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
-  return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return window && (SDL_GetWindowFlags(window) &
+                    (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 bool DisplaySettings::SetFullScreen(bool on) {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   if (!window) return false;
   if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Debug::LogWarning(std::string("Full screen could not be ") + (on ? "entered: " : "left: ") + SDL_GetError());
+    Debug::LogWarning(std::string("Full screen could not be ") + (on ? "entered: " : "left: ") +
+                      SDL_GetError());
     return false;
   }
   // The size-changed event comes later; draw the next frame at the new size already.
@@ -76,7 +79,8 @@ bool DisplaySettings::autorotateToLandscapeLeft() { return S().left; }
 bool DisplaySettings::autorotateToLandscapeRight() { return S().right; }
 bool DisplaySettings::autorotateToPortrait() { return S().portrait; }
 bool DisplaySettings::autorotateToPortraitUpsideDown() { return S().upsideDown; }
-void DisplaySettings::SetAutorotate(bool landscapeLeft, bool landscapeRight, bool portrait, bool portraitUpsideDown) {
+void DisplaySettings::SetAutorotate(bool landscapeLeft, bool landscapeRight, bool portrait,
+                                    bool portraitUpsideDown) {
   State& s = S();
   s.left = landscapeLeft;
   s.right = landscapeRight;

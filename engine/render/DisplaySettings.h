@@ -2,14 +2,20 @@
 
 namespace qv {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+  Portrait,
+  PortraitUpsideDown,
+  LandscapeLeft,
+  LandscapeRight,
+  AutoRotation
+};
 
 // What the game asks of the display. Full screen applies to the game window
 // (and F11 toggles it while the game runs); orientations and never-sleep are
 // recorded and handed to the platform where it has them (desktop windows are
 // landscape whatever is allowed).
 class DisplaySettings {
- public:
+public:
   static bool fullScreen();
   // False when there is no window or the platform refused.
   static bool SetFullScreen(bool fullScreen);
@@ -22,7 +28,8 @@ class DisplaySettings {
   static bool autorotateToLandscapeRight();
   static bool autorotateToPortrait();
   static bool autorotateToPortraitUpsideDown();
-  static void SetAutorotate(bool landscapeLeft, bool landscapeRight, bool portrait, bool portraitUpsideDown);
+  static void SetAutorotate(bool landscapeLeft, bool landscapeRight, bool portrait,
+                            bool portraitUpsideDown);
 
   // Keeps the display awake while true.
   static bool neverSleep();

@@ -89,7 +89,8 @@ TTF_Font* Font::AtSize(int pixelSize) {
     if (s.size == pixelSize) return s.font;
   TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), pixelSize, index_);
   if (!f) {
-    Debug::LogError("Font '" + path_ + "' failed at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+    Debug::LogError("Font '" + path_ + "' failed at size " + std::to_string(pixelSize) + ": " +
+                    TTF_GetError());
     return nullptr;
   }
   sizes_.push_back({pixelSize, f});

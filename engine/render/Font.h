@@ -12,7 +12,7 @@ namespace qv {
 // through fontconfig and must cover Chinese, since chart credits ("谱师：")
 // are written in it.
 class Font {
- public:
+public:
   // Opens a font file (face `index` of a collection). Returns nullptr and logs
   // when the file is missing or unreadable.
   static std::shared_ptr<Font> Load(const std::string& path, int index = 0);
@@ -36,7 +36,7 @@ class Font {
   // Whether the face draws `codepoint` itself rather than a missing-glyph box.
   bool HasGlyph(char32_t codepoint);
 
- private:
+private:
   Font(std::string path, int index);
   struct Sized {
     int size;

@@ -18,7 +18,9 @@ void FullScreenPass::OnEnable() {
   Renderer::EnsureInstalled();
   auto& all = Enabled();
   all.push_back(this);
-  std::stable_sort(all.begin(), all.end(), [](const FullScreenPass* a, const FullScreenPass* b) { return a->order_ < b->order_; });
+  std::stable_sort(all.begin(), all.end(), [](const FullScreenPass* a, const FullScreenPass* b) {
+    return a->order_ < b->order_;
+  });
 }
 
 void FullScreenPass::OnDisable() {

@@ -14,7 +14,7 @@ namespace qv {
 // The material's shader samples `u_MainTex` with the attributes of
 // Shader::FullScreenVertexSource().
 class FullScreenPass : public Behaviour {
- public:
+public:
   static const std::vector<FullScreenPass*>& allEnabled();
 
   const std::shared_ptr<Material>& material() const { return material_; }
@@ -25,7 +25,7 @@ class FullScreenPass : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
+private:
   std::shared_ptr<Material> material_;
   int order_ = 0;
 };

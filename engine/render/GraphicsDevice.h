@@ -8,7 +8,7 @@ namespace qv {
 // The counters are what the benchmarks and tests read: they are the only
 // honest way to know whether batching and text caching do their job.
 class GraphicsDevice {
- public:
+public:
   // True when a GL context is current on this thread. Headless runs have none,
   // and the renderer then quietly draws nothing.
   static bool HasContext();
@@ -32,7 +32,7 @@ class GraphicsDevice {
   // Binds a framebuffer (0 = the window) and remembers its size.
   static void BindTarget(unsigned framebuffer, int width, int height);
 
- private:
+private:
   static inline std::uint64_t drawCalls_ = 0;
   static inline std::uint64_t rasterisations_ = 0;
   static inline int targetWidth_ = 0;

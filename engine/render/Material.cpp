@@ -8,7 +8,8 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 
 const std::shared_ptr<Material>& Material::DefaultSprite() {
   static std::shared_ptr<Material> material;
-  if (!material || material->shader() != Shader::Sprite()) material = std::make_shared<Material>(Shader::Sprite());
+  if (!material || material->shader() != Shader::Sprite())
+    material = std::make_shared<Material>(Shader::Sprite());
   return material;
 }
 
@@ -76,7 +77,9 @@ bool Material::Apply(const Texture* mainTexture) const {
     if (location < 0) continue;
     switch (p.kind) {
       case Kind::Float: glUniform1f(location, p.vector.x); break;
-      case Kind::Vector: glUniform4f(location, p.vector.x, p.vector.y, p.vector.z, p.vector.w); break;
+      case Kind::Vector:
+        glUniform4f(location, p.vector.x, p.vector.y, p.vector.z, p.vector.w);
+        break;
       case Kind::Texture:
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, p.texture ? p.texture->id() : 0);

@@ -15,7 +15,7 @@ namespace qv {
 // uniform name the shader declares ("u_Intensity"); a name the shader does not
 // declare is kept but has no effect, as with any material whose shader changed.
 class Material {
- public:
+public:
   explicit Material(std::shared_ptr<Shader> shader);
   // The shared material sprites use when they are given none.
   static const std::shared_ptr<Material>& DefaultSprite();
@@ -37,7 +37,7 @@ class Material {
   // False when the shader cannot be built, and the caller then draws nothing.
   bool Apply(const Texture* mainTexture) const;
 
- private:
+private:
   enum class Kind { Float, Vector, Texture };
   struct Property {
     std::string name;

@@ -9,7 +9,7 @@ namespace qv {
 // A hidden window with a GL 3.3 core context. Tests and the screenshot tool use
 // it with SDL_VIDEODRIVER=offscreen so rendering is real but needs no display.
 class OffscreenContext {
- public:
+public:
   OffscreenContext(int width, int height);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
@@ -21,7 +21,7 @@ class OffscreenContext {
   int height() const { return height_; }
   SDL_Window* window() const { return window_; }
 
- private:
+private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int width_, height_;

@@ -9,7 +9,7 @@ namespace qv {
 // A texture that can be drawn into: the world is rendered into one of these
 // when full-screen image passes follow it.
 class RenderTexture {
- public:
+public:
   static std::unique_ptr<RenderTexture> Create(int width, int height);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
@@ -23,7 +23,7 @@ class RenderTexture {
   // Forgets GL names that belonged to a context that is gone.
   void Abandon();
 
- private:
+private:
   RenderTexture(std::shared_ptr<Texture> texture, unsigned fb, unsigned depth)
       : texture_(std::move(texture)), framebuffer_(fb), depth_(depth) {}
   std::shared_ptr<Texture> texture_;

@@ -80,8 +80,9 @@ void DrawCamera(const Camera& camera, int width, int height) {
       continue;
     }
     d.renderer = sr;
-    const glm::vec4 centre = view * glm::vec4((d.quad[0].x + d.quad[2].x) * 0.5f, (d.quad[0].y + d.quad[2].y) * 0.5f,
-                                              (d.quad[0].z + d.quad[2].z) * 0.5f, 1.0f);
+    const glm::vec4 centre =
+        view * glm::vec4((d.quad[0].x + d.quad[2].x) * 0.5f, (d.quad[0].y + d.quad[2].y) * 0.5f,
+                         (d.quad[0].z + d.quad[2].z) * 0.5f, 1.0f);
     d.depth = centre.z;
     if (d.depth < camera.nearClipPlane() - 1e-3f && !camera.orthographic()) drawn.pop_back();
   }
@@ -95,7 +96,8 @@ void DrawCamera(const Camera& camera, int width, int height) {
   });
   SpriteBatch& batch = *s.batch;
   batch.Begin(&viewProjection[0][0]);
-  for (const Drawn& d : drawn) batch.Draw(d.renderer->sprite()->texture().get(), d.renderer->drawMaterial(), d.quad);
+  for (const Drawn& d : drawn)
+    batch.Draw(d.renderer->sprite()->texture().get(), d.renderer->drawMaterial(), d.quad);
   batch.End();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
@@ -160,7 +162,8 @@ void Renderer::RenderFrame() {
     if (Usable(p)) passes = true;
   if (passes) {
     for (auto& t : s.targets)
-      if (!t || t->width() != width || t->height() != height) t = RenderTexture::Create(width, height);
+      if (!t || t->width() != width || t->height() != height)
+        t = RenderTexture::Create(width, height);
     passes = s.targets[0] && s.targets[1];
   }
   if (passes) {
@@ -208,7 +211,8 @@ int Renderer::AddOverlay(int order, std::function<void(int, int)> draw) {
 
 void Renderer::RemoveOverlay(int id) {
   auto& o = S().overlays;
-  o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }), o.end());
+  o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }),
+          o.end());
 }
 
 std::uint64_t Renderer::lastFrameDrawCalls() { return S().lastDrawCalls; }

@@ -12,7 +12,7 @@ class SpriteBatch;
 // time anything drawable is enabled, and draws nothing while no GL context is
 // current, so headless runs of the same scenes cost no GL work.
 class Renderer {
- public:
+public:
   static void EnsureInstalled();
   // What the Render hook runs; tests may call it directly.
   static void RenderFrame();

@@ -51,15 +51,16 @@ std::vector<std::uint8_t> Screenshot::ReadPixels(int width, int height) {
   std::vector<std::uint8_t> topFirst(bottomFirst.size());
   const size_t stride = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy(bottomFirst.begin() + (height - 1 - y) * stride, bottomFirst.begin() + (height - y) * stride,
-              topFirst.begin() + y * stride);
+    std::copy(bottomFirst.begin() + (height - 1 - y) * stride,
+              bottomFirst.begin() + (height - y) * stride, topFirst.begin() + y * stride);
   return topFirst;
 }
 
 bool Screenshot::WritePng(const std::string& path, int width, int height,
                           const std::vector<std::uint8_t>& rgbaTopFirst) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(rgbaTopFirst.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgbaTopFirst.data()), width,
+                                         height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
     Debug::LogError(std::string("Screenshot: ") + SDL_GetError());
     return false;

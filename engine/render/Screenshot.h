@@ -8,7 +8,7 @@ namespace qv {
 
 // Reads back what was drawn, for --screenshot and for pixel tests.
 class Screenshot {
- public:
+public:
   // Writes the window's back buffer (framebuffer 0) as a PNG. The file is
   // written beside the target and renamed into place, so an interrupted run
   // never leaves half a picture. Returns false (and logs why) on failure.
@@ -21,7 +21,8 @@ class Screenshot {
   static void ScheduleCapture(int frames, std::string path);
   static bool captureDone();
   static bool succeeded();
-  static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopFirst);
+  static bool WritePng(const std::string& path, int width, int height,
+                       const std::vector<std::uint8_t>& rgbaTopFirst);
 };
 
 }  // namespace qv

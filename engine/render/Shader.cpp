@@ -78,7 +78,7 @@ const char* Shader::FullScreenVertexSource() { return kFullScreenVertex; }
 const std::string& Shader::lastError() { return LastError(); }
 
 unsigned Shader::Build(const std::string& name, const std::string& vertexSource,
-                      const std::string& fragmentSource) {
+                       const std::string& fragmentSource) {
   unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
   if (!vs) return 0;
   unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
@@ -142,7 +142,8 @@ std::shared_ptr<Shader> Shader::FullScreenCopy() {
 }
 
 Shader::~Shader() {
-  if (program_ && GraphicsDevice::HasContext() && generation_ == GraphicsDevice::contextGeneration())
+  if (program_ && GraphicsDevice::HasContext() &&
+      generation_ == GraphicsDevice::contextGeneration())
     glDeleteProgram(program_);
 }
 

@@ -9,7 +9,7 @@ namespace qv {
 // `u_MainTex`, and the vertex attributes position (0), uv (1) and colour (2);
 // full-screen shaders receive `u_MainTex` and the attributes position (0), uv (1).
 class Shader {
- public:
+public:
   // Compiles and links; returns nullptr and logs the driver's message when the
   // source is wrong, so a bad material shows up as an error, not as a black screen.
   // Without a GL context (headless runs build the same scenes) the sources are
@@ -38,7 +38,7 @@ class Shader {
   // Last compile or link message, for callers that want to show it.
   static const std::string& lastError();
 
- private:
+private:
   Shader(std::string name, std::string vs, std::string fs)
       : name_(std::move(name)), vertex_(std::move(vs)), fragment_(std::move(fs)) {}
   static unsigned Build(const std::string& name, const std::string& vs, const std::string& fs);

@@ -6,17 +6,18 @@
 namespace qv {
 bool RegisterSpriteLoader() {
   static const bool registered = [] {
-    Resources::RegisterLoader<Sprite>({".png"}, [](const std::string& fullPath) { return Sprite::LoadFromFile(fullPath); });
+    Resources::RegisterLoader<Sprite>(
+        {".png"}, [](const std::string& fullPath) { return Sprite::LoadFromFile(fullPath); });
     return true;
   }();
   return registered;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect& rect, const Vector2& pivot,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const Rect& rect,
+                                       const Vector2& pivot, float pixelsPerUnit) {
   if (!texture || !(pixelsPerUnit > 0)) return nullptr;
-  if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.width > texture->width() ||
-      rect.y + rect.height > texture->height()) {
+  if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
+      rect.x + rect.width > texture->width() || rect.y + rect.height > texture->height()) {
     Debug::LogError("Sprite rect lies outside its texture '" + texture->name() + "'");
     return nullptr;
   }
@@ -31,7 +32,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, const R
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
   if (!texture) return nullptr;
-  const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  const Rect whole(0, 0, static_cast<float>(texture->width()),
+                   static_cast<float>(texture->height()));
   return Create(std::move(texture), whole, Vector2(0.5f, 0.5f), pixelsPerUnit);
 }
 

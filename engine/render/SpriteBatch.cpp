@@ -45,10 +45,16 @@ void SpriteBatch::EnsureBuffers() {
   for (unsigned q = 0; q < kMaxQuads; ++q) {
     const unsigned b = q * 4;
     unsigned* i = &indices[q * 6];
-    i[0] = b; i[1] = b + 1; i[2] = b + 2; i[3] = b; i[4] = b + 2; i[5] = b + 3;
+    i[0] = b;
+    i[1] = b + 1;
+    i[2] = b + 2;
+    i[3] = b;
+    i[4] = b + 2;
+    i[5] = b + 3;
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(unsigned), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
 
@@ -78,13 +84,15 @@ void SpriteBatch::Flush() {
     return;
   }
   EnsureBuffers();
-  glUniformMatrix4fv(material_->shader()->UniformLocation("u_ViewProjection"), 1, GL_FALSE, viewProjection_);
+  glUniformMatrix4fv(material_->shader()->UniformLocation("u_ViewProjection"), 1, GL_FALSE,
+                     viewProjection_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // Orphan the old store so the driver need not wait for the previous draw.
   glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(SpriteVertex), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, vertices_.size() * sizeof(SpriteVertex), vertices_.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT,
+                 nullptr);
   GraphicsDevice::CountDrawCall();
   glBindVertexArray(0);
   vertices_.clear();
@@ -96,7 +104,8 @@ void SpriteBatch::DrawFullScreen(const Texture* source, const Material* material
   if (generation != GraphicsDevice::contextGeneration()) vao = vbo = 0;
   if (!vao) {
     generation = GraphicsDevice::contextGeneration();
-    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1, 1, 1, 1, -1, -1, 0, 0, 1, 1, 1, 1, -1, 1, 0, 1};
+    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, 1,  1, 1, 1,
+                          -1, -1, 0, 0, 1, 1,  1, 1, -1, 1, 0, 1};
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -105,7 +114,8 @@ void SpriteBatch::DrawFullScreen(const Texture* source, const Material* material
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
   }
   if (!material->Apply(source)) return;
   glBindVertexArray(vao);

@@ -18,7 +18,7 @@ struct SpriteVertex {
 // Collects quads and draws them with one call per run of the same texture and
 // material. Storage is kept between frames, so a steady frame allocates nothing.
 class SpriteBatch {
- public:
+public:
   SpriteBatch();
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
@@ -36,7 +36,7 @@ class SpriteBatch {
   // Forgets GL names that belonged to a context that is gone.
   void Abandon() { vao_ = vbo_ = ibo_ = 0; }
 
- private:
+private:
   void EnsureBuffers();
   std::vector<SpriteVertex> vertices_;
   const Texture* texture_ = nullptr;

@@ -27,14 +27,17 @@ void SpriteRenderer::OnEnable() {
   auto& all = Enabled();
   // Kept in creation order so ties in sorting break the same way every run.
   all.insert(std::upper_bound(all.begin(), all.end(), this,
-                              [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; }),
+                              [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                                return a->order_ < b->order_;
+                              }),
              this);
 }
 
 void SpriteRenderer::OnDisable() {
   auto& all = Enabled();
-  auto it = std::lower_bound(all.begin(), all.end(), this,
-                             [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; });
+  auto it = std::lower_bound(
+      all.begin(), all.end(), this,
+      [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; });
   if (it != all.end() && *it == this) all.erase(it);
 }
 

@@ -15,7 +15,7 @@ struct SpriteVertex;
 // Draws a sprite at its transform. Sprites sharing a texture and material draw
 // in one call as long as nothing with another texture sorts between them.
 class SpriteRenderer : public Behaviour {
- public:
+public:
   static const std::vector<SpriteRenderer*>& allEnabled();
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
@@ -42,7 +42,7 @@ class SpriteRenderer : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
+private:
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color(1, 1, 1, 1);
   int sortingOrder_ = 0;

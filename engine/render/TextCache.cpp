@@ -34,10 +34,13 @@ std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& tex
   if (!face) return out;
   TTF_SetFontWrappedAlign(face, static_cast<int>(align));
   // Faces are shared between styles, so the style is set for each string.
-  static const int kStyles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
-  if (TTF_GetFontStyle(face) != kStyles[static_cast<int>(style)]) TTF_SetFontStyle(face, kStyles[static_cast<int>(style)]);
+  static const int kStyles[] = {TTF_STYLE_NORMAL, TTF_STYLE_BOLD, TTF_STYLE_ITALIC,
+                                TTF_STYLE_BOLD | TTF_STYLE_ITALIC};
+  if (TTF_GetFontStyle(face) != kStyles[static_cast<int>(style)])
+    TTF_SetFontStyle(face, kStyles[static_cast<int>(style)]);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), white, wrapWidth > 0 ? wrapWidth : 0);
   for (int i = 0, n = CountGlyphs(text); i < n; ++i) GraphicsDevice::CountGlyphRasterisation();
   if (!surface) {
     Debug::LogWarning(std::string("Text could not be rasterised: ") + TTF_GetError());
@@ -48,7 +51,8 @@ std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& tex
   if (!rgba) return out;
   std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
     std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<size_t>(y) * rgba->w * 4);
   }
   out->width = rgba->w;
@@ -60,8 +64,9 @@ std::shared_ptr<const RenderedText> Rasterise(Font& font, const std::string& tex
 
 }  // namespace
 
-std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string& text, int pixelSize,
-                                                   int wrapWidth, TextLineAlign align, FontStyle style) {
+std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string& text,
+                                                   int pixelSize, int wrapWidth,
+                                                   TextLineAlign align, FontStyle style) {
   auto& entries = Entries();
   Key key{font.id(), pixelSize, wrapWidth, static_cast<int>(align), static_cast<int>(style), text};
   auto it = entries.find(key);
@@ -70,7 +75,8 @@ std::shared_ptr<const RenderedText> TextCache::Get(Font& font, const std::string
   }
   // Drop entries nobody holds any more before adding one, so the map tracks
   // what is on screen rather than every string ever shown.
-  for (auto e = entries.begin(); e != entries.end();) e = e->second.expired() ? entries.erase(e) : std::next(e);
+  for (auto e = entries.begin(); e != entries.end();)
+    e = e->second.expired() ? entries.erase(e) : std::next(e);
   auto made = Rasterise(font, text, pixelSize, wrapWidth, align, style);
   entries[std::move(key)] = made;
   return made;

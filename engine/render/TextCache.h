@@ -25,7 +25,7 @@ struct RenderedText {
 // face, size and wrapping. Entries live as long as someone holds them, so a
 // label that does not change never touches the rasteriser again.
 class TextCache {
- public:
+public:
   // `wrapWidth` in pixels, 0 = break only at newlines.
   static std::shared_ptr<const RenderedText> Get(Font& font, const std::string& text, int pixelSize,
                                                  int wrapWidth, TextLineAlign align,

@@ -25,7 +25,8 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& path) {
   }
   std::vector<std::uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
     std::copy(row, row + rgba->w * 4, pixels.begin() + static_cast<size_t>(y) * rgba->w * 4);
   }
   auto texture = FromPixels(rgba->w, rgba->h, pixels.data());
@@ -43,7 +44,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::u
   flipped.resize(static_cast<size_t>(width) * height * 4);
   const size_t stride = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy(rgba + (height - 1 - y) * stride, rgba + (height - y) * stride, flipped.begin() + y * stride);
+    std::copy(rgba + (height - 1 - y) * stride, rgba + (height - y) * stride,
+              flipped.begin() + y * stride);
   texture->filter_ = filter;
   return texture;
 }
@@ -56,7 +58,8 @@ unsigned Texture::id() const {
   glGenTextures(1, &id_);
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pending_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pending_.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

@@ -14,7 +14,7 @@ enum class FilterMode { Point, Bilinear };
 // uploaded the first time the texture is drawn: headless runs load sprites in
 // scene builders without any GL context and still get their sizes.
 class Texture {
- public:
+public:
   // Decodes a PNG (or any format SDL2_image reads). Returns nullptr and logs the
   // reason for a missing or unreadable file.
   static std::shared_ptr<Texture> LoadFromFile(const std::string& path);
@@ -36,11 +36,11 @@ class Texture {
   void SetName(std::string name) { name_ = std::move(name); }
   void SetFilterMode(FilterMode mode);
 
- private:
+private:
   friend class RenderTexture;
   Texture(unsigned id, int width, int height) : id_(id), width_(width), height_(height) {}
   mutable unsigned id_;
-  mutable unsigned generation_ = 0;  // of the context the name belongs to
+  mutable unsigned generation_ = 0;            // of the context the name belongs to
   mutable std::vector<std::uint8_t> pending_;  // bottom row first, until uploaded
   FilterMode filter_ = FilterMode::Bilinear;
   int width_, height_;

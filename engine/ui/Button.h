@@ -7,7 +7,7 @@ namespace qv {
 
 // Raises onClick when a press and its release both land on it.
 class Button : public Selectable, public IPointerClickHandler {
- public:
+public:
   Event<> onClick;
   void OnPointerClick(PointerEventData& data) override;
 };

@@ -27,7 +27,8 @@ void DrawTree(Transform& t, SpriteBatch& batch, float alpha) {
   if (!go.activeSelf()) return;
   if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled())
     alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-  if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->enabled()) graphic->Draw(batch, alpha);
+  if (Graphic* graphic = go.GetComponent<Graphic>(); graphic && graphic->enabled())
+    graphic->Draw(batch, alpha);
   for (int i = 0, n = t.childCount(); i < n; ++i) DrawTree(*t.GetChild(i), batch, alpha);
 }
 
@@ -40,7 +41,8 @@ void RaycastTree(const Transform& t, const Vector2& p, bool blocked, Graphic*& h
     if (!g->blocksRaycasts()) blocked = true;
   }
   Graphic* graphic = go.GetComponent<Graphic>();
-  if (!blocked && graphic && graphic->enabled() && graphic->raycastTarget() && graphic->Raycast(p)) hit = graphic;
+  if (!blocked && graphic && graphic->enabled() && graphic->raycastTarget() && graphic->Raycast(p))
+    hit = graphic;
   for (int i = 0, n = t.childCount(); i < n; ++i) RaycastTree(*t.GetChild(i), p, blocked, hit);
 }
 
@@ -70,14 +72,16 @@ void Canvas::SetSortingOrder(int value) {
 
 void Canvas::Sort() {
   std::stable_sort(Roots().begin(), Roots().end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder_ != b->sortingOrder_ ? a->sortingOrder_ < b->sortingOrder_ : a->order_ < b->order_;
+    return a->sortingOrder_ != b->sortingOrder_ ? a->sortingOrder_ < b->sortingOrder_
+                                                : a->order_ < b->order_;
   });
 }
 
 void Canvas::Awake() {
   order_ = nextOrder++;
   // A root canvas covers the screen.
-  if (auto* rt = dynamic_cast<RectTransform*>(&transform()); rt && !dynamic_cast<RectTransform*>(transform().parent())) {
+  if (auto* rt = dynamic_cast<RectTransform*>(&transform());
+      rt && !dynamic_cast<RectTransform*>(transform().parent())) {
     rt->SetAnchors(Vector2(0, 0), Vector2(1, 1));
     rt->SetSizeDelta(Vector2(0, 0));
     rt->SetAnchoredPosition(Vector2(0, 0));

@@ -14,7 +14,7 @@ class Transform;
 // A screen-space interface root: everything below it draws over the world, in
 // hierarchy order (later siblings on top), after the full-screen passes.
 class Canvas : public Behaviour {
- public:
+public:
   // Enabled root canvases, lowest sorting order first.
   static const std::vector<Canvas*>& allRoots();
 
@@ -34,7 +34,7 @@ class Canvas : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
- private:
+private:
   void Sort();
   float scaleFactor_ = 1;
   int sortingOrder_ = 0;

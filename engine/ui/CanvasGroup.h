@@ -10,7 +10,7 @@ class GameObject;
 // below it (nested groups multiply), `blocksRaycasts` false makes the subtree
 // invisible to pointers, `interactable` false disables its widgets.
 class CanvasGroup : public Behaviour {
- public:
+public:
   float alpha() const { return alpha_; }
   void SetAlpha(float value);
   bool interactable() const { return interactable_; }
@@ -23,7 +23,7 @@ class CanvasGroup : public Behaviour {
   // Whether the groups from `object` up allow interaction.
   static bool AllowsInteraction(const GameObject& object);
 
- private:
+private:
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;

@@ -9,7 +9,7 @@ namespace qv {
 // others: the scale is the geometric blend, by `matchWidthOrHeight`
 // (0 = follow the width, 1 = follow the height), of the width and height ratios.
 class CanvasScaler : public Behaviour {
- public:
+public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode uiScaleMode() const { return mode_; }
@@ -24,7 +24,7 @@ class CanvasScaler : public Behaviour {
   // The scale for a screen of this size.
   float ScaleFor(int width, int height) const;
 
- private:
+private:
   ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
   Vector2 reference_ = Vector2(800, 600);
   float match_ = 0;

@@ -45,7 +45,8 @@ void Dropdown::SetCaptionText(Text* text) {
 }
 
 void Dropdown::RefreshShownValue() {
-  if (Text* t = caption_.get()) t->SetText(options_.empty() ? std::string() : options_[value_].text);
+  if (Text* t = caption_.get())
+    t->SetText(options_.empty() ? std::string() : options_[value_].text);
 }
 
 void Dropdown::OnEnable() { RefreshShownValue(); }
@@ -88,9 +89,11 @@ void Dropdown::Show() {
   const float width = mine.width / scale;
   const float height = itemHeight_ * static_cast<float>(options_.size());
   const Vector2 bottom = root->ScreenToLocalPoint(Vector2(mine.x + mine.width * 0.5f, mine.y));
-  const Vector2 top = root->ScreenToLocalPoint(Vector2(mine.x + mine.width * 0.5f, mine.y + mine.height));
+  const Vector2 top =
+      root->ScreenToLocalPoint(Vector2(mine.x + mine.width * 0.5f, mine.y + mine.height));
   const Rect rootRect = root->rect();
-  const bool below = bottom.y - height >= rootRect.y || top.y + height > rootRect.y + rootRect.height;
+  const bool below =
+      bottom.y - height >= rootRect.y || top.y + height > rootRect.y + rootRect.height;
 
   GameObject* list = GameObject::Create<RectTransform>("Dropdown List", root);
   RectTransform& lr = Rt(list);

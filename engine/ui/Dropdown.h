@@ -18,7 +18,7 @@ class DropdownItem;
 // canvas, a click on one chooses it (raising onValueChanged), and a click
 // anywhere else closes the list unchanged.
 class Dropdown : public Selectable, public IPointerClickHandler {
- public:
+public:
   struct OptionData {
     std::string text;
     std::shared_ptr<Sprite> image;
@@ -57,7 +57,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void OnDisable() override;
   void OnEnable() override;
 
- private:
+private:
   friend class DropdownItem;
   void Choose(int index);
   void Set(int value, bool notify);
@@ -74,7 +74,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 
 // One row of an open dropdown list (or the blocker behind it, index -1).
 class DropdownItem : public Selectable, public IPointerClickHandler {
- public:
+public:
   void Bind(Dropdown* owner, int index) {
     owner_ = Ref<Dropdown>(owner);
     index_ = index;
@@ -82,7 +82,7 @@ class DropdownItem : public Selectable, public IPointerClickHandler {
   int index() const { return index_; }
   void OnPointerClick(PointerEventData& data) override;
 
- private:
+private:
   Ref<Dropdown> owner_;
   int index_ = -1;
 };

@@ -115,15 +115,19 @@ void EventSystem::EnterExit(PointerEventData& data, GameObject* target) {
   GameObject* common = nullptr;
   for (Transform* t = old ? &old->transform() : nullptr; t && !common; t = t->parent())
     if (IsSelfOrAncestor(&t->gameObject(), target)) common = &t->gameObject();
-  for (Transform* t = old ? &old->transform() : nullptr; t && &t->gameObject() != common; t = t->parent())
-    Execute<IPointerExitHandler>(&t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+  for (Transform* t = old ? &old->transform() : nullptr; t && &t->gameObject() != common;
+       t = t->parent())
+    Execute<IPointerExitHandler>(&t->gameObject(),
+                                 [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   data.pointerEnter = Ref<GameObject>(target);
-  for (Transform* t = target ? &target->transform() : nullptr; t && &t->gameObject() != common; t = t->parent())
-    Execute<IPointerEnterHandler>(&t->gameObject(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+  for (Transform* t = target ? &target->transform() : nullptr; t && &t->gameObject() != common;
+       t = t->parent())
+    Execute<IPointerEnterHandler>(&t->gameObject(),
+                                  [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
-void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool pressed, bool released, bool cancelled,
-                                 bool leavesAfterRelease) {
+void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool pressed, bool released,
+                                 bool cancelled, bool leavesAfterRelease) {
   PointerEventData& data = slot.data;
   data.delta = slot.seen ? position - data.position : Vector2(0, 0);
   data.position = position;
@@ -137,9 +141,11 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
     data.dragging = false;
     data.useDragThreshold = true;
     data.pressed = true;
-    if (GameObject* sel = selected_.get(); sel && !IsSelfOrAncestor(sel, hit)) SetSelectedGameObject(nullptr);
+    if (GameObject* sel = selected_.get(); sel && !IsSelfOrAncestor(sel, hit))
+      SetSelectedGameObject(nullptr);
     EnterExit(data, hit);
-    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!press) press = HandlerObject<IPointerClickHandler>(hit);
     data.pointerPress = Ref<GameObject>(press);
     data.rawPointerPress = Ref<GameObject>(hit);
@@ -157,7 +163,8 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
       const bool moving = data.delta.sqrMagnitude() > 0;
       const float threshold = static_cast<float>(dragThreshold_);
       if (!data.dragging && moving &&
-          (!data.useDragThreshold || (position - data.pressPosition).sqrMagnitude() >= threshold * threshold)) {
+          (!data.useDragThreshold ||
+           (position - data.pressPosition).sqrMagnitude() >= threshold * threshold)) {
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
         // A drag is never also a click, even when one object handles both.
@@ -168,7 +175,8 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
           data.pointerPress = Ref<GameObject>();
         }
       }
-      if (data.dragging && moving) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+      if (data.dragging && moving)
+        Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
     }
   }
 
@@ -190,11 +198,13 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
 
   if (released && data.pressed) {
     GameObject* press = data.pointerPress.get();
-    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (press)
+      Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* click = HandlerObject<IPointerClickHandler>(hit);
     if (press && press == click && data.eligibleForClick) {
       ++data.clickCount;
-      Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+      Execute<IPointerClickHandler>(click,
+                                    [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging)
       if (GameObject* drag = data.pointerDrag.get())
@@ -215,7 +225,8 @@ void EventSystem::Process() {
     Slot* mouse = SlotFor(-1);
     if (!mouse) return;
     const Vector3 m = Input::mousePosition();
-    ProcessPointer(*mouse, Vector2(m.x, m.y), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false, false);
+    ProcessPointer(*mouse, Vector2(m.x, m.y), Input::GetMouseButtonDown(0),
+                   Input::GetMouseButtonUp(0), false, false);
     return;
   }
   for (int i = 0, n = Input::touchCount(); i < n; ++i) {

@@ -14,7 +14,7 @@ class Graphic;
 // exit, down, up, click, begin drag, drag, end drag and cancel. Each event goes
 // to the first object from the hit upwards that handles it.
 class EventSystem : public Behaviour {
- public:
+public:
   static constexpr int kMaxPointers = 33;
 
   // The enabled event system, if any.
@@ -42,15 +42,15 @@ class EventSystem : public Behaviour {
   void OnDisable() override;
   void Update() override;
 
- private:
+private:
   struct Slot {
     bool used = false;
     bool seen = false;
     PointerEventData data;
   };
   Slot* SlotFor(int pointerId);
-  void ProcessPointer(Slot& slot, const Vector2& position, bool pressed, bool released, bool cancelled,
-                      bool leavesAfterRelease);
+  void ProcessPointer(Slot& slot, const Vector2& position, bool pressed, bool released,
+                      bool cancelled, bool leavesAfterRelease);
   void EnterExit(PointerEventData& data, GameObject* target);
   void ReleaseAll();
 

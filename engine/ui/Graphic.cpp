@@ -8,14 +8,17 @@
 
 namespace qv {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&gameObject().transform()); }
-
-Color Graphic::DrawColor(float alpha) const {
-  return Color(color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a * alpha);
+RectTransform* Graphic::rectTransform() const {
+  return dynamic_cast<RectTransform*>(&gameObject().transform());
 }
 
-void Graphic::PushQuad(SpriteBatch& batch, const Texture* texture, const Rect& r, float u0, float v0, float u1,
-                       float v1, const Color& c) {
+Color Graphic::DrawColor(float alpha) const {
+  return Color(color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
+               color_.a * tint_.a * alpha);
+}
+
+void Graphic::PushQuad(SpriteBatch& batch, const Texture* texture, const Rect& r, float u0,
+                       float v0, float u1, float v1, const Color& c) {
   if (!texture || r.width <= 0 || r.height <= 0 || c.a <= 0) return;
   const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
   const SpriteVertex quad[4] = {

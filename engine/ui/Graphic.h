@@ -14,7 +14,7 @@ class Texture;
 // Something drawn in a canvas over its rect transform. The base draws its
 // rect filled with its colour.
 class Graphic : public Behaviour {
- public:
+public:
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
   // Whether pointers can hit it.
@@ -32,12 +32,12 @@ class Graphic : public Behaviour {
   virtual void Draw(SpriteBatch& batch, float alpha);
   virtual bool Raycast(const Vector2& screen) const;
 
- protected:
+protected:
   Color DrawColor(float alpha) const;
-  static void PushQuad(SpriteBatch& batch, const Texture* texture, const Rect& screen, float u0, float v0, float u1,
-                       float v1, const Color& color);
+  static void PushQuad(SpriteBatch& batch, const Texture* texture, const Rect& screen, float u0,
+                       float v0, float u1, float v1, const Color& color);
 
- private:
+private:
   Color color_ = Color(1, 1, 1, 1);
   Color tint_ = Color(1, 1, 1, 1);
   bool raycastTarget_ = true;

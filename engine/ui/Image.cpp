@@ -18,7 +18,8 @@ Rect Image::Drawn(float* u0, float* v0, float* u1, float* v1) const {
   if (!rt) return Rect(0, 0, 0, 0);
   Rect r = rt->GetScreenRect();
   *u0 = 0, *v0 = 0, *u1 = 1, *v1 = 1;
-  if (sprite_) *u0 = sprite_->uMin(), *v0 = sprite_->vMin(), *u1 = sprite_->uMax(), *v1 = sprite_->vMax();
+  if (sprite_)
+    *u0 = sprite_->uMin(), *v0 = sprite_->vMin(), *u1 = sprite_->uMax(), *v1 = sprite_->vMax();
   if (preserveAspect_ && sprite_ && sprite_->rect().height > 0 && r.height > 0) {
     const float want = sprite_->rect().width / sprite_->rect().height;
     if (r.width / r.height > want) {
@@ -102,7 +103,8 @@ void Image::DrawRadial(SpriteBatch& batch, const Rect& r, float u0, float v0, fl
   float cuts[6];
   int n = 0;
   cuts[n++] = 0;
-  float corners[4] = {sweepAngle(-hw, -hh), sweepAngle(hw, -hh), sweepAngle(hw, hh), sweepAngle(-hw, hh)};
+  float corners[4] = {sweepAngle(-hw, -hh), sweepAngle(hw, -hh), sweepAngle(hw, hh),
+                      sweepAngle(-hw, hh)};
   std::sort(corners, corners + 4);
   const float end = fillAmount_ * kTau;
   for (float a : corners)
@@ -139,7 +141,8 @@ void Image::Draw(SpriteBatch& batch, float alpha) {
   const Rect r = Drawn(&u0, &v0, &u1, &v1);
   if (type_ == Type::Filled && fillMethod_ == FillMethod::Radial360) {
     if (fillAmount_ >= 1) {
-      PushQuad(batch, sprite_ ? sprite_->texture().get() : Texture::White().get(), r, u0, v0, u1, v1, DrawColor(alpha));
+      PushQuad(batch, sprite_ ? sprite_->texture().get() : Texture::White().get(), r, u0, v0, u1,
+               v1, DrawColor(alpha));
       return;
     }
     const Color c = DrawColor(alpha);

@@ -11,10 +11,11 @@ namespace qv {
 // images show only `fillAmount` of the rect and of the sprite, from the fill
 // origin, as progress bars do.
 class Image : public Graphic {
- public:
+public:
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
-  // Horizontal: 0 = from the left, 1 = from the right; vertical: 0 = from the bottom, 1 = from the top.
+  // Horizontal: 0 = from the left, 1 = from the right; vertical: 0 = from the bottom, 1 = from the
+  // top.
   enum class OriginHorizontal { Left = 0, Right = 1 };
   enum class OriginVertical { Bottom = 0, Top = 1 };
   // Radial: where the sweep starts, going round clockwise unless told otherwise.
@@ -46,9 +47,10 @@ class Image : public Graphic {
 
   void Draw(SpriteBatch& batch, float alpha) override;
 
- private:
+private:
   Rect Drawn(float* u0, float* v0, float* u1, float* v1) const;
-  void DrawRadial(SpriteBatch& batch, const Rect& r, float u0, float v0, float u1, float v1, const Color& c) const;
+  void DrawRadial(SpriteBatch& batch, const Rect& r, float u0, float v0, float u1, float v1,
+                  const Color& c) const;
   std::shared_ptr<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;

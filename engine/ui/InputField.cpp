@@ -111,9 +111,12 @@ void InputField::Update() {
       // Keep a multi-byte character whole when the limit is reached.
       size_t len = 1;
       const unsigned char lead = static_cast<unsigned char>(c);
-      if (lead >= 0xF0) len = 4;
-      else if (lead >= 0xE0) len = 3;
-      else if (lead >= 0xC0) len = 2;
+      if (lead >= 0xF0)
+        len = 4;
+      else if (lead >= 0xE0)
+        len = 3;
+      else if (lead >= 0xC0)
+        len = 2;
       len = std::min(len, typed.size() - i);
       if (limit_ == 0 || CodePoints(text_) < static_cast<size_t>(limit_)) {
         text_.append(typed, i, len);

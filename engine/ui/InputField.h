@@ -13,7 +13,7 @@ namespace qv {
 // input; typed text arrives through Input::inputString(). Return, or a press
 // anywhere else, ends the edit and raises onEndEdit with the text.
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
- public:
+public:
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
@@ -39,7 +39,7 @@ class InputField : public Selectable, public IPointerClickHandler, public IDesel
   void LateUpdate() override;
   void OnDisable() override;
 
- private:
+private:
   void Changed(bool notify);
   std::string text_;
   int limit_ = 0;

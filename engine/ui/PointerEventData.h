@@ -8,7 +8,7 @@ namespace qv {
 
 // What the event system knows about one pointer (a finger, or the mouse).
 class PointerEventData {
- public:
+public:
   int pointerId = -1;  // finger id, or -1 for the mouse
   Vector2 position;
   Vector2 delta;

@@ -11,7 +11,9 @@ float RootScale(const RectTransform& root) {
   const Canvas* canvas = root.gameObject().GetComponent<Canvas>();
   return canvas ? canvas->scaleFactor() : 1.0f;
 }
-const RectTransform* RectParent(const RectTransform& t) { return dynamic_cast<const RectTransform*>(t.parent()); }
+const RectTransform* RectParent(const RectTransform& t) {
+  return dynamic_cast<const RectTransform*>(t.parent());
+}
 }  // namespace
 
 Vector2 RectTransform::ParentSize() const {

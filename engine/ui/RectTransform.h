@@ -17,7 +17,7 @@ class Canvas;
 // local scale does, around the pivot, and the local position is an extra
 // offset (zero unless something moves the object through its transform).
 class RectTransform : public Transform {
- public:
+public:
   enum class Axis { Horizontal, Vertical };
   using Transform::Transform;
 
@@ -51,7 +51,7 @@ class RectTransform : public Transform {
   // The canvas this rect belongs to, if any.
   Canvas* rootCanvas() const;
 
- private:
+private:
   Vector2 ParentSize() const;
   Vector2 anchorMin_ = Vector2(0.5f, 0.5f);
   Vector2 anchorMax_ = Vector2(0.5f, 0.5f);

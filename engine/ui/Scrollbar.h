@@ -14,7 +14,7 @@ class Scrollbar : public Selectable,
                   public IInitializePotentialDragHandler,
                   public IBeginDragHandler,
                   public IDragHandler {
- public:
+public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   Event<float> onValueChanged;
@@ -35,15 +35,19 @@ class Scrollbar : public Selectable,
   void OnDrag(PointerEventData& data) override;
   void OnEnable() override;
 
- private:
+private:
   void Set(float v, bool notify);
   void UpdateVisuals();
   const RectTransform* Track() const;
   // Position along the track of a screen point, 0..1 of the track's length.
   float AlongTrack(const Vector2& screen) const;
   void MoveHandleTo(float handleStart);
-  bool Horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-  bool Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  bool Horizontal() const {
+    return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+  }
+  bool Reversed() const {
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+  }
 
   float value_ = 0, size_ = 0.2f;
   Direction direction_ = Direction::LeftToRight;

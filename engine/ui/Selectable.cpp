@@ -5,7 +5,9 @@
 
 namespace qv {
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;

@@ -24,7 +24,7 @@ class Selectable : public Behaviour,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
- public:
+public:
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
   bool interactable() const { return interactable_; }
@@ -47,7 +47,7 @@ class Selectable : public Behaviour,
   void OnDisable() override;
   void LateUpdate() override;
 
- private:
+private:
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
   ColorBlock colors_;

@@ -30,7 +30,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(min_ + (max_ - min_) * std::clamp(v, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float v) {
+  SetValue(min_ + (max_ - min_) * std::clamp(v, 0.0f, 1.0f));
+}
 
 void Slider::SetMinValue(float v) {
   min_ = v;

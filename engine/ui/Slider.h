@@ -11,7 +11,7 @@ namespace qv {
 // handle's (or fill's) parent rect; the fill stretches to the value and the
 // handle sits at it.
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
- public:
+public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
   Event<float> onValueChanged;
@@ -40,13 +40,17 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnDrag(PointerEventData& data) override;
   void OnEnable() override;
 
- private:
+private:
   float Clamp(float v) const;
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateFromPointer(const Vector2& screen);
-  bool Horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-  bool Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  bool Horizontal() const {
+    return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+  }
+  bool Reversed() const {
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+  }
 
   float value_ = 0, min_ = 0, max_ = 1;
   bool whole_ = false;

@@ -31,13 +31,16 @@ void Text::Draw(SpriteBatch& batch, float alpha) {
   const float stretchX = canvasScale > 0 ? std::fabs(scale.x) / canvasScale : 1.0f;
   const float stretchY = canvasScale > 0 ? std::fabs(scale.y) / canvasScale : 1.0f;
   const int col = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
-  const int wrap = wrap_ == HorizontalWrapMode::Wrap
-                       ? std::max(1, static_cast<int>(std::floor(box.width / (stretchX > 0 ? stretchX : 1.0f))))
-                       : 0;
+  const int wrap =
+      wrap_ == HorizontalWrapMode::Wrap
+          ? std::max(1, static_cast<int>(std::floor(box.width / (stretchX > 0 ? stretchX : 1.0f))))
+          : 0;
 
-  if (!rendered_ || renderedFont_ != font->id() || renderedSize_ != pixelSize || renderedWrap_ != wrap ||
-      renderedAlign_ != alignment_ || renderedStyle_ != style_ || renderedText_ != text_) {
-    rendered_ = TextCache::Get(*font, text_, pixelSize, wrap, static_cast<TextLineAlign>(col), style_);
+  if (!rendered_ || renderedFont_ != font->id() || renderedSize_ != pixelSize ||
+      renderedWrap_ != wrap || renderedAlign_ != alignment_ || renderedStyle_ != style_ ||
+      renderedText_ != text_) {
+    rendered_ =
+        TextCache::Get(*font, text_, pixelSize, wrap, static_cast<TextLineAlign>(col), style_);
     renderedStyle_ = style_;
     renderedText_ = text_;
     renderedFont_ = font->id();

@@ -9,13 +9,23 @@
 
 namespace qv {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // A string drawn in its rect. The string is rasterised at the canvas's pixel
 // scale and kept; nothing is rasterised again until the text, size, font or
 // wrapping width changes.
 class Text : public Graphic {
- public:
+public:
   enum class HorizontalWrapMode { Wrap, Overflow };
 
   const std::string& text() const { return text_; }
@@ -41,7 +51,7 @@ class Text : public Graphic {
 
   void Draw(SpriteBatch& batch, float alpha) override;
 
- private:
+private:
   Font* ResolvedFont() const;
   std::string text_;
   int fontSize_ = 14;

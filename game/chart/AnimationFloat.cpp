@@ -26,9 +26,11 @@ Map::Status AnimationFloat::StatusAt(float now) {
   // past the end below; pull it back to the end first.
   if (CurrentFloatIndex > count) CurrentFloatIndex = count;
   if (CurrentFloatIndex < 0) CurrentFloatIndex = 0;
-  while (CurrentFloatIndex >= 1 && FlexibleFloats[CurrentFloatIndex - 1].StatusAt(now) == Status::Active)
+  while (CurrentFloatIndex >= 1 &&
+         FlexibleFloats[CurrentFloatIndex - 1].StatusAt(now) == Status::Active)
     --CurrentFloatIndex;
-  while (CurrentFloatIndex < count && FlexibleFloats[CurrentFloatIndex].StatusAt(now) != Status::Active)
+  while (CurrentFloatIndex < count &&
+         FlexibleFloats[CurrentFloatIndex].StatusAt(now) != Status::Active)
     ++CurrentFloatIndex;
   if (CurrentFloatIndex < count) return FlexibleFloats[CurrentFloatIndex].StatusAt(now);
   return Status::Dis;
@@ -41,4 +43,3 @@ float AnimationFloat::ValueAt(float now) const {
 }
 
 }  // namespace Map
-

@@ -11,7 +11,7 @@ namespace Map {
 // order without overlap. The cursor remembers where the running segment was
 // found last, so a query per frame is usually a single comparison.
 class AnimationFloat {
- public:
+public:
   std::vector<FlexibleFloat> FlexibleFloats;
   int32_t CurrentFloatIndex = 0;  // never written to chart files
 

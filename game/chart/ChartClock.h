@@ -7,7 +7,7 @@ namespace Map {
 // records. The conductor plugs its clock in here when a scene starts; until
 // then (tools, tests, the chart checker) chart time and song length are 0.
 class ChartClock {
- public:
+public:
   using TimeSource = float (*)();
 
   static void SetTimeWithOffsetSource(TimeSource source);

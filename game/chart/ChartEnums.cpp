@@ -9,7 +9,8 @@ namespace Map {
 namespace {
 
 constexpr std::array<std::string_view, 3> ThemeNames = {"Light", "Dark", "SparkLight"};
-constexpr std::array<std::string_view, 6> NoteTypeNames = {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"};
+constexpr std::array<std::string_view, 6> NoteTypeNames = {"Tap",  "Flick", "Slick",
+                                                           "Hold", "Drag",  "Select"};
 constexpr std::array<std::pair<std::string_view, int32_t>, 8> EventNames = {{
     {"ScoreReverse", 1},
     {"Score", 2},
@@ -37,7 +38,8 @@ std::optional<int64_t> ParseNumber(std::string_view s) {
 }
 
 template <size_t N>
-std::optional<int64_t> IndexOf(const std::array<std::string_view, N>& names, std::string_view text) {
+std::optional<int64_t> IndexOf(const std::array<std::string_view, N>& names,
+                               std::string_view text) {
   text = Trim(text);
   for (size_t i = 0; i < N; ++i)
     if (names[i] == text) return static_cast<int64_t>(i);

@@ -36,7 +36,7 @@ enum class ThemeType : int32_t { Light = 0, Dark = 1, SparkLight = 2 };
 // Names as chart files spell them. The parsers accept a decimal number too:
 // hand-edited charts have them as "3" as often as 3.
 class ChartEnums {
- public:
+public:
   static std::string_view Name(ThemeType theme);
   static std::optional<ThemeType> ParseThemeType(std::string_view text);
   static std::optional<NoteType> ParseNoteType(std::string_view text);

@@ -30,7 +30,8 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-std::optional<std::string> FromUtf16(const std::string& bytes, size_t start, bool bigEndian, std::string& error) {
+std::optional<std::string> FromUtf16(const std::string& bytes, size_t start, bool bigEndian,
+                                     std::string& error) {
   if ((bytes.size() - start) % 2 != 0) {
     error = "UTF-16 text has an odd number of bytes";
     return std::nullopt;
@@ -101,7 +102,8 @@ std::optional<std::string> ChartFile::DecodeText(std::string bytes, std::string&
   return bytes;
 }
 
-std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path,
+                                               std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     error = "cannot open " + path.string() + ": it is a folder";
@@ -121,7 +123,8 @@ std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path
   return DecodeText(std::move(buffer).str(), error);
 }
 
-bool ChartFile::WriteAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+bool ChartFile::WriteAtomically(const std::filesystem::path& path, const std::string& text,
+                                std::string& error) {
   const qv::IoResult result = qv::File::WriteAllText(path.string(), text);
   if (!result) error = result.error;
   return result.ok;

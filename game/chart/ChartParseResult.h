@@ -25,7 +25,7 @@ struct ChartError {
 // why; on success `recovered` lists note members that were skipped because
 // their value could not be used (the note kept its default there).
 class ChartParseResult {
- public:
+public:
   ChartParseResult();
   ChartParseResult(ChartParseResult&&) noexcept;
   ChartParseResult& operator=(ChartParseResult&&) noexcept;

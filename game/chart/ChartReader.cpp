@@ -68,20 +68,24 @@ const char* TypeName(od::value& v) {
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Walker {
- public:
+public:
   Walker(std::string_view text, bool forPlay, std::vector<ChartError>& recovered)
       : text_(text), forPlay_(forPlay), recovered_(recovered) {}
 
   void SetDocument(od::document* doc) { doc_ = doc; }
 
   [[noreturn]] void Fail(simdjson::error_code err) {
-    if (err == simdjson::UTF8_ERROR) FailAt(FirstInvalidUtf8(text_.data(), text_.size()), "the chart is not UTF-8 text");
-    throw ReadFailure{std::string("the chart is not valid JSON: ") + simdjson::error_message(err), Location()};
+    if (err == simdjson::UTF8_ERROR)
+      FailAt(FirstInvalidUtf8(text_.data(), text_.size()), "the chart is not UTF-8 text");
+    throw ReadFailure{std::string("the chart is not valid JSON: ") + simdjson::error_message(err),
+                      Location()};
   }
   void Check(simdjson::error_code err) {
     if (err) Fail(err);
   }
-  [[noreturn]] void FailAt(const char* where, std::string message) { throw ReadFailure{std::move(message), where}; }
+  [[noreturn]] void FailAt(const char* where, std::string message) {
+    throw ReadFailure{std::move(message), where};
+  }
 
   const char* Location() {
     const char* p = nullptr;
@@ -157,7 +161,8 @@ class Walker {
       case od::json_type::boolean: {
         const char* where = Location(v);
         bool b;
-        if (v.get_bool().get(b)) FailAt(where, "the chart is not valid JSON: a word that is not true, false or null");
+        if (v.get_bool().get(b))
+          FailAt(where, "the chart is not valid JSON: a word that is not true, false or null");
         break;
       }
       case od::json_type::null: {
@@ -271,7 +276,8 @@ class Walker {
       if (auto e = fromInt(i)) {
         out = *e;
       } else {
-        Bad(v, true, Location(v), Quote(member) + ": " + std::to_string(i) + " is not one of its values");
+        Bad(v, true, Location(v),
+            Quote(member) + ": " + std::to_string(i) + " is not one of its values");
       }
       return;
     }
@@ -366,7 +372,8 @@ class Walker {
     Object(v, "EventValue", [&](std::string_view key, od::value field) {
       const auto event = ChartEnums::ParseInteractiveEvent(key);
       if (!event) {
-        Bad(field, false, Location(field), "\"EventValue\": " + Quote(key) + " is not an event name");
+        Bad(field, false, Location(field),
+            "\"EventValue\": " + Quote(key) + " is not an event name");
         return;
       }
       float value = 0;
@@ -380,7 +387,8 @@ class Walker {
     Note_QV note;
     od::object o;
     auto err = v.get_object().get(o);
-    if (err == simdjson::INCORRECT_TYPE) FailAt(Location(v), Quote(member) + " should be an object, not " + TypeName(v));
+    if (err == simdjson::INCORRECT_TYPE)
+      FailAt(Location(v), Quote(member) + " should be an object, not " + TypeName(v));
     Check(err);
     ++noteDepth_;
     for (auto f : o) {
@@ -488,7 +496,8 @@ class Walker {
           ++count;
         });
         // The editor reads exactly two entries; any other count is a broken header.
-        if (count != 2) FailAt(where, "\"Size\" should hold two numbers, not " + std::to_string(count));
+        if (count != 2)
+          FailAt(where, "\"Size\" should hold two numbers, not " + std::to_string(count));
         h.Size = size;
       } else if (key == "NeregolDreamLevel") {
         Float(field, key, h.NeregolDreamLevel);
@@ -529,8 +538,8 @@ class Walker {
     if (err == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
       // Told apart only by the last character: a cut-off file or text after the chart.
       size_t end = text_.size();
-      while (end > 0 && (text_[end - 1] == ' ' || text_[end - 1] == '\n' || text_[end - 1] == '\r' ||
-                         text_[end - 1] == '\t'))
+      while (end > 0 && (text_[end - 1] == ' ' || text_[end - 1] == '\n' ||
+                         text_[end - 1] == '\r' || text_[end - 1] == '\t'))
         --end;
       FailAt(end > 0 ? text_.data() + end - 1 : nullptr,
              "the chart is not valid JSON: it is cut off, or text follows its closing brace");
@@ -589,26 +598,26 @@ class Walker {
 
     if (forPlay_) {
       // Gameplay starts from an empty chart and takes what the text offers.
-      auto map = std::make_unique<QvTqv>(header ? std::move(*header) : MainCommander_QV{},
-                                         tracks ? std::move(*tracks) : std::vector<TrackController_QV>{},
-                                         std::nullopt);
+      auto map = std::make_unique<QvTqv>(
+          header ? std::move(*header) : MainCommander_QV{},
+          tracks ? std::move(*tracks) : std::vector<TrackController_QV>{}, std::nullopt);
       if (deviations) map->JudgedDeviation = std::move(deviations);
       return map;
     }
     if (!header) FailAt(nullptr, "argument missing: mainQv (the chart has no \"MainQv\" header)");
-    if (!tracks) FailAt(nullptr, "argument missing: trackQv (the chart has no \"TrackQv\" track list)");
+    if (!tracks)
+      FailAt(nullptr, "argument missing: trackQv (the chart has no \"TrackQv\" track list)");
     return std::make_unique<QvTqv>(std::move(*header), std::move(*tracks), std::move(deviations),
                                    std::move(points));
   }
 
- private:
+private:
   std::string_view text_;
   bool forPlay_;
   std::vector<ChartError>& recovered_;
   od::document* doc_ = nullptr;
   int noteDepth_ = 0;
 };
-
 
 // The fast path. simdjson's DOM parser validates the whole text with the
 // best instructions the machine has, and walking its tape is cheap, but it
@@ -619,7 +628,7 @@ class Walker {
 struct FastPathMiss {};
 
 class DomWalker {
- public:
+public:
   explicit DomWalker(bool forPlay) : forPlay_(forPlay) {}
 
   std::unique_ptr<QvTqv> Root(simdjson::dom::element e) {
@@ -661,9 +670,9 @@ class DomWalker {
       }
     }
     if (forPlay_) {
-      auto map = std::make_unique<QvTqv>(header ? std::move(*header) : MainCommander_QV{},
-                                         tracks ? std::move(*tracks) : std::vector<TrackController_QV>{},
-                                         std::nullopt);
+      auto map = std::make_unique<QvTqv>(
+          header ? std::move(*header) : MainCommander_QV{},
+          tracks ? std::move(*tracks) : std::vector<TrackController_QV>{}, std::nullopt);
       if (deviations) map->JudgedDeviation = std::move(deviations);
       return map;
     }
@@ -672,7 +681,7 @@ class DomWalker {
                                    std::move(points));
   }
 
- private:
+private:
   static simdjson::dom::object Obj(simdjson::dom::element e) {
     simdjson::dom::object o;
     if (e.get_object().get(o)) throw FastPathMiss{};
@@ -707,7 +716,8 @@ class DomWalker {
   }
   static int32_t Int32(simdjson::dom::element e) {
     const int64_t i = Integer(e);
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) throw FastPathMiss{};
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+      throw FastPathMiss{};
     return static_cast<int32_t>(i);
   }
   static bool Bool(simdjson::dom::element e) {
@@ -769,11 +779,13 @@ class DomWalker {
       const std::string_view key = field.key;
       const simdjson::dom::element v = field.value;
       if (key == "InteractiveEvents") {
-        note.InteractiveEvents = Enum<InteractiveEvent>(v, ChartEnums::ParseInteractiveEvent, [](int64_t i) {
-          return i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()
-                     ? std::nullopt
-                     : std::optional(static_cast<InteractiveEvent>(static_cast<int32_t>(i)));
-        });
+        note.InteractiveEvents =
+            Enum<InteractiveEvent>(v, ChartEnums::ParseInteractiveEvent, [](int64_t i) {
+              return i < std::numeric_limits<int32_t>::min() ||
+                             i > std::numeric_limits<int32_t>::max()
+                         ? std::nullopt
+                         : std::optional(static_cast<InteractiveEvent>(static_cast<int32_t>(i)));
+            });
       } else if (key == "EventValue") {
         if (forPlay_) continue;
         for (auto ev : Obj(v)) {
@@ -906,7 +918,9 @@ void ChartReader::Locate(std::string_view text, size_t offset, int& line, int& c
   }
 }
 
-ChartParseResult ChartReader::Read(std::string_view text, bool forPlay) { return Read(text, forPlay, true); }
+ChartParseResult ChartReader::Read(std::string_view text, bool forPlay) {
+  return Read(text, forPlay, true);
+}
 
 ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool allowFastPath) {
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);

@@ -10,7 +10,7 @@ namespace Map {
 // every value is checked, including members nobody reads, so text that is
 // not JSON is always refused.
 class ChartReader {
- public:
+public:
   static ChartParseResult Read(std::string_view text, bool forPlay);
   // allowFastPath = false always takes the position-keeping walk; tests use
   // it to hold both walks to the same result.

@@ -64,14 +64,16 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
   }
   out << "chart: " << file << "\n";
   out << "tracks: " << map.TrackQv.size() << "\n";
-  out << "notes: " << masters << " (Tap " << perType[0] << ", Flick " << perType[1] << ", Slick " << perType[2]
-      << ", Hold " << perType[3] << ", Drag " << perType[4] << ", Select " << perType[5];
+  out << "notes: " << masters << " (Tap " << perType[0] << ", Flick " << perType[1] << ", Slick "
+      << perType[2] << ", Hold " << perType[3] << ", Drag " << perType[4] << ", Select "
+      << perType[5];
   if (otherType) out << ", other " << otherType;
   out << ")\n";
   if (unplaced) out << "not placed (visible length 0): " << unplaced << "\n";
   out << "follower notes: " << followers << "\n";
   if (first)
-    out << "duration: " << (*last - *first) << " s (first note at " << *first << " s, last at " << *last << " s)\n";
+    out << "duration: " << (*last - *first) << " s (first note at " << *first << " s, last at "
+        << *last << " s)\n";
   else
     out << "duration: 0 s (no notes)\n";
   if (!result->recovered.empty())
@@ -79,7 +81,8 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int Emit(const std::string& text, const std::optional<std::string>& outFile, std::ostream& out, std::ostream& err) {
+int Emit(const std::string& text, const std::optional<std::string>& outFile, std::ostream& out,
+         std::ostream& err) {
   if (!outFile) {
     out << text << "\n";
     return out ? 0 : 1;
@@ -92,8 +95,8 @@ int Emit(const std::string& text, const std::optional<std::string>& outFile, std
   return 0;
 }
 
-int Format(const std::string& file, const std::optional<std::string>& outFile, bool dropBad, std::ostream& out,
-           std::ostream& err) {
+int Format(const std::string& file, const std::optional<std::string>& outFile, bool dropBad,
+           std::ostream& out, std::ostream& err) {
   auto result = Load(file, err);
   if (!result) return 1;
   // Writing would replace the unreadable values with defaults; the author has
@@ -106,8 +109,8 @@ int Format(const std::string& file, const std::optional<std::string>& outFile, b
   return Emit(result->map->Save(), outFile, out, err);
 }
 
-int New(const std::string& audio, const std::optional<std::string>& outFile, bool force, std::ostream& out,
-        std::ostream& err) {
+int New(const std::string& audio, const std::optional<std::string>& outFile, bool force,
+        std::ostream& out, std::ostream& err) {
   std::string folder;
   if (outFile) {
     std::error_code ec;

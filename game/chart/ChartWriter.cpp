@@ -25,10 +25,12 @@ ChartJson FloatJson(float v) {
   return ChartJson(v);
 }
 
-ChartJson StringJson(const std::optional<std::string>& s) { return s ? ChartJson(*s) : ChartJson(nullptr); }
+ChartJson StringJson(const std::optional<std::string>& s) {
+  return s ? ChartJson(*s) : ChartJson(nullptr);
+}
 
 class TextWriter {
- public:
+public:
   explicit TextWriter(std::string& out) : out_(out) {}
 
   void Chart(const QvTqv& map) {
@@ -47,7 +49,7 @@ class TextWriter {
     EndObject();
   }
 
- private:
+private:
   void Header(const MainCommander_QV& h) {
     BeginObject();
     Key("MapAuthor");
@@ -241,7 +243,8 @@ class TextWriter {
     if (!simdjson::validate_utf8(s.data(), s.size())) {
       // Strings set by code may be broken UTF-8; write them as nlohmann does
       // with replacement characters rather than produce an unreadable file.
-      out_ += ChartJson(std::string(s)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+      out_ += ChartJson(std::string(s))
+                  .dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
       return;
     }
     out_ += '"';
@@ -280,7 +283,8 @@ ChartJson NoteJson(const Note_QV& n) {
   ChartJson j = ChartJson::object();
   j["InteractiveEvents"] = static_cast<int32_t>(n.InteractiveEvents);
   ChartJson events = ChartJson::object();
-  for (const auto& [event, value] : n.EventValue) events[ChartEnums::ToString(event)] = FloatJson(value);
+  for (const auto& [event, value] : n.EventValue)
+    events[ChartEnums::ToString(event)] = FloatJson(value);
   j["EventValue"] = std::move(events);
   j["ParentTrackKeyNum"] = n.ParentTrackKeyNum;
   j["JudgeTime"] = FloatJson(n.JudgeTime);

@@ -28,8 +28,11 @@ const std::string& Config::StreamingAssets() { return Get().streamingAssets; }
 const std::string& Config::MapSet() { return Get().mapSet; }
 const std::string& Config::CustomClickClips() { return Get().customClickClips; }
 
-std::string Config::ToMapSetFolder(const std::string& name) { return qv::Path::Combine(MapSet(), name); }
+std::string Config::ToMapSetFolder(const std::string& name) {
+  return qv::Path::Combine(MapSet(), name);
+}
 
-std::string Config::ToAbsoluteMapSetAudioPath(const std::string& mapSetFolder, const std::string& name) {
+std::string Config::ToAbsoluteMapSetAudioPath(const std::string& mapSetFolder,
+                                              const std::string& name) {
   return qv::Path::Combine(mapSetFolder, name);
 }

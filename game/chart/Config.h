@@ -4,7 +4,7 @@
 // Where chart sets and the player's own hit sounds live. The folders are
 // worked out on first use, after the app has settled its data folder.
 class Config {
- public:
+public:
   // The user's streaming-assets folder (seeded from the install on first start).
   static const std::string& StreamingAssets();
   // Folder of chart sets.
@@ -13,5 +13,6 @@ class Config {
   static const std::string& CustomClickClips();
 
   static std::string ToMapSetFolder(const std::string& name);
-  static std::string ToAbsoluteMapSetAudioPath(const std::string& mapSetFolder, const std::string& name);
+  static std::string ToAbsoluteMapSetAudioPath(const std::string& mapSetFolder,
+                                               const std::string& name);
 };

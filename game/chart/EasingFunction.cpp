@@ -66,12 +66,14 @@ float EasingFunction::Curve(float from, float to, float t, Map::EasingType curve
   return from + (to - from) * CurveUnit(t, curve);
 }
 
-qv::Vector2 EasingFunction::Curve(const qv::Vector2& from, const qv::Vector2& to, float t, Map::EasingType curve) {
+qv::Vector2 EasingFunction::Curve(const qv::Vector2& from, const qv::Vector2& to, float t,
+                                  Map::EasingType curve) {
   const float u = CurveUnit(t, curve);
   return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u};
 }
 
-qv::Vector3 EasingFunction::Curve(const qv::Vector3& from, const qv::Vector3& to, float t, Map::EasingType curve) {
+qv::Vector3 EasingFunction::Curve(const qv::Vector3& from, const qv::Vector3& to, float t,
+                                  Map::EasingType curve) {
   const float u = CurveUnit(t, curve);
   return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u, from.z + (to.z - from.z) * u};
 }
@@ -127,10 +129,13 @@ float EasingFunction::InOutCirc(float t) {
 }
 
 float EasingFunction::InBack(float t) { return C3 * t * t * t - C1 * t * t; }
-float EasingFunction::OutBack(float t) { return 1.0f + C3 * Pow(t - 1.0f, 3) + C1 * Pow(t - 1.0f, 2); }
+float EasingFunction::OutBack(float t) {
+  return 1.0f + C3 * Pow(t - 1.0f, 3) + C1 * Pow(t - 1.0f, 2);
+}
 float EasingFunction::InOutBack(float t) {
-  return t < 0.5f ? Pow(2.0f * t, 2) * ((C2 + 1.0f) * 2.0f * t - C2) * 0.5f
-                  : (Pow(2.0f * t - 2.0f, 2) * ((C2 + 1.0f) * (2.0f * t - 2.0f) + C2) + 2.0f) * 0.5f;
+  return t < 0.5f
+             ? Pow(2.0f * t, 2) * ((C2 + 1.0f) * 2.0f * t - C2) * 0.5f
+             : (Pow(2.0f * t - 2.0f, 2) * ((C2 + 1.0f) * (2.0f * t - 2.0f) + C2) + 2.0f) * 0.5f;
 }
 
 float EasingFunction::InElastic(float t) {
@@ -165,7 +170,8 @@ float EasingFunction::OutBounce(float t) {
   return BounceN * u * u + 0.984375f;
 }
 float EasingFunction::InOutBounce(float t) {
-  return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+  return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                  : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
 }
 
 }  // namespace Main

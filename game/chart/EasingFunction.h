@@ -10,14 +10,16 @@ namespace Main {
 // everywhere. Everything is single precision on purpose; charts were tuned
 // against these exact values.
 class EasingFunction {
- public:
+public:
   // Eased fraction of t along curve; Linear and unknown curve numbers give t.
   static float CurveUnit(float t, Map::EasingType curve);
 
   // Unclamped: t outside 0..1 extrapolates.
   static float Curve(float from, float to, float t, Map::EasingType curve);
-  static qv::Vector2 Curve(const qv::Vector2& from, const qv::Vector2& to, float t, Map::EasingType curve);
-  static qv::Vector3 Curve(const qv::Vector3& from, const qv::Vector3& to, float t, Map::EasingType curve);
+  static qv::Vector2 Curve(const qv::Vector2& from, const qv::Vector2& to, float t,
+                           Map::EasingType curve);
+  static qv::Vector3 Curve(const qv::Vector3& from, const qv::Vector3& to, float t,
+                           Map::EasingType curve);
 
   static float Lerp(float from, float to, float t);
   static qv::Vector2 Lerp(const qv::Vector2& from, const qv::Vector2& to, float t);

@@ -5,8 +5,13 @@
 
 namespace Map {
 
-FlexibleFloat::FlexibleFloat(float startTime, float endTime, float startValue, float endValue, EasingType curve)
-    : curve_(curve), endTime_(endTime), endValue_(endValue), startTime_(startTime), startValue_(startValue) {}
+FlexibleFloat::FlexibleFloat(float startTime, float endTime, float startValue, float endValue,
+                             EasingType curve)
+    : curve_(curve),
+      endTime_(endTime),
+      endValue_(endValue),
+      startTime_(startTime),
+      startValue_(startValue) {}
 
 Map::Status FlexibleFloat::Status() const { return StatusAt(ChartClock::TimeWithOffset()); }
 

@@ -9,7 +9,7 @@ namespace Map {
 
 // One eased stretch of a keyframed value: [StartTime, EndTime) in chart time.
 class FlexibleFloat {
- public:
+public:
   FlexibleFloat(float startTime, float endTime, float startValue, float endValue, EasingType curve);
 
   EasingType Curve() const { return curve_; }
@@ -35,7 +35,7 @@ class FlexibleFloat {
 
   bool operator==(const FlexibleFloat&) const = default;
 
- private:
+private:
   EasingType curve_;
   float endTime_;
   float endValue_;

@@ -8,7 +8,7 @@ namespace Map {
 // A placed note and its followers. Only the master note is played; the
 // followers are kept for the editor and written back untouched.
 class IntegralNote_QV {
- public:
+public:
   Note_QV MasterNote;
   std::vector<Note_QV> UnrealNotes;
 

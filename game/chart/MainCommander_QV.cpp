@@ -19,9 +19,9 @@ std::string MainCommander_QV::AudioPathUri() const {
   std::string uri = "file://";
   for (unsigned char c : text) {
     const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == '!' || c == '$' ||
-                      c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '+' || c == ',' ||
-                      c == ';' || c == '=' || c == ':' || c == '@';
+                      c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == '!' ||
+                      c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' ||
+                      c == '+' || c == ',' || c == ';' || c == '=' || c == ':' || c == '@';
     if (keep) {
       uri += static_cast<char>(c);
     } else {

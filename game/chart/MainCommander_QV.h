@@ -10,7 +10,7 @@ namespace Map {
 
 // The chart header.
 class MainCommander_QV {
- public:
+public:
   std::optional<std::string> MapAuthor;
   std::optional<std::string> MusicAuthor;
   std::optional<std::string> Artist;
@@ -18,7 +18,7 @@ class MainCommander_QV {
   float TimeOffset = 0;  // seconds taken off the music position to get chart time
   float Speed = 0;       // playback rate the editor gives the music
   std::array<float, 2> Size = {0.0f, 0.0f};  // editor canvas, X then Y
-  float NeregolDreamLevel = 0;                // difficulty constant
+  float NeregolDreamLevel = 0;               // difficulty constant
   std::string RelativeAudioPath = "//";
   int32_t NoteClipNum = 0;
   ThemeType BackgroundTheme = ThemeType::Light;

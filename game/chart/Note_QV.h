@@ -11,7 +11,7 @@ namespace Map {
 // One placed note as the chart stores it. Runtime notes keep a pointer to
 // their record and read it while they play.
 class Note_QV {
- public:
+public:
   InteractiveEvent InteractiveEvents =
       InteractiveEvent::Score | InteractiveEvent::PlaySoundEffect | InteractiveEvent::PlayJudgement;
   // Parameter of each valued event (global value, offset, activation index).

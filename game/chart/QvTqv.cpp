@@ -18,7 +18,8 @@ QvTqv::QvTqv(MainCommander_QV mainQv, std::vector<TrackController_QV> trackQv,
 
 QvTqv::QvTqv(MainCommander_QV mainQv, std::vector<TrackController_QV> trackQv,
              std::optional<std::vector<TimingPoint_QV>> timingPoints)
-    : QvTqv(std::move(mainQv), std::move(trackQv), std::vector<int32_t>{}, std::move(timingPoints)) {}
+    : QvTqv(std::move(mainQv), std::move(trackQv), std::vector<int32_t>{},
+            std::move(timingPoints)) {}
 
 QvTqv QvTqv::MakeNew(std::string mapSetFolder, std::string audioPath) {
   MainCommander_QV header;
@@ -47,7 +48,9 @@ ChartParseResult QvTqv::ParseWithFolderInfo(const std::filesystem::path& path) {
   return result;
 }
 
-ChartParseResult QvTqv::ParseForPlay(std::string_view text) { return ChartReader::Read(text, true); }
+ChartParseResult QvTqv::ParseForPlay(std::string_view text) {
+  return ChartReader::Read(text, true);
+}
 
 void QvTqv::Save(std::ostream& writer, const QvTqv& map) { writer << ChartWriter::Write(map); }
 

@@ -16,7 +16,7 @@ namespace Map {
 
 // A whole chart: one difficulty of one song.
 class QvTqv {
- public:
+public:
   MainCommander_QV MainQv;
   std::vector<TrackController_QV> TrackQv;
   std::vector<TimingPoint_QV> TimingPoints;

@@ -4,7 +4,7 @@ namespace Map {
 
 // A tempo change; only the editor's beat grid uses it.
 class TimingPoint_QV {
- public:
+public:
   float Time = 0;  // seconds
   float Bpm = 0;
   float Beat = 0;  // beats per bar

@@ -36,7 +36,8 @@ std::optional<StoreJson> ReadJsonFile(const std::string& path, std::string* erro
   return json;
 }
 
-bool FileList(const StoreJson& index, const char* key, std::vector<std::string>& out, std::string* error) {
+bool FileList(const StoreJson& index, const char* key, std::vector<std::string>& out,
+              std::string* error) {
   auto it = index.find(key);
   if (it == index.end()) return true;
   if (!it->is_array()) {
@@ -83,13 +84,15 @@ Catalogue::Contents Catalogue::LoadFolder(const std::string& folder) {
   auto readChapter = [&](const std::string& name) -> std::shared_ptr<ChapterDataObject> {
     const std::string path = qv::Path::Combine(folder, name);
     std::optional<StoreJson> json = ReadJsonFile(path, &error);
-    std::shared_ptr<ChapterDataObject> chapter = json ? ChapterDataObject::FromJson(*json, &error) : nullptr;
+    std::shared_ptr<ChapterDataObject> chapter =
+        json ? ChapterDataObject::FromJson(*json, &error) : nullptr;
     if (!chapter) {
       contents.errors.push_back(json ? path + ": " + error : error);
       return nullptr;
     }
     if (!chapterIds.insert(chapter->identifier).second) {
-      contents.errors.push_back(path + ": chapter identifier \"" + chapter->identifier + "\" is used twice");
+      contents.errors.push_back(path + ": chapter identifier \"" + chapter->identifier +
+                                "\" is used twice");
       return nullptr;
     }
     // The records know a level by its song name alone.
@@ -98,10 +101,12 @@ Catalogue::Contents Catalogue::LoadFolder(const std::string& folder) {
       if (songNames.count(level->CurrentData()->songName)) clash = level->CurrentData()->songName;
     }
     if (!clash.empty()) {
-      contents.errors.push_back(path + ": song name \"" + clash + "\" is already used by another chapter");
+      contents.errors.push_back(path + ": song name \"" + clash +
+                                "\" is already used by another chapter");
       return nullptr;
     }
-    for (const auto& level : chapter->levelDataObjects) songNames.insert(level->CurrentData()->songName);
+    for (const auto& level : chapter->levelDataObjects)
+      songNames.insert(level->CurrentData()->songName);
     return chapter;
   };
   if (!tutorialFile.empty()) contents.tutorial = readChapter(tutorialFile);
@@ -113,14 +118,15 @@ Catalogue::Contents Catalogue::LoadFolder(const std::string& folder) {
   for (const std::string& name : charaFiles) {
     const std::string path = qv::Path::Combine(folder, name);
     std::optional<StoreJson> json = ReadJsonFile(path, &error);
-    std::shared_ptr<CharaDataObject> chara = json ? CharaDataObject::FromJson(*json, &error) : nullptr;
+    std::shared_ptr<CharaDataObject> chara =
+        json ? CharaDataObject::FromJson(*json, &error) : nullptr;
     if (!chara) {
       contents.errors.push_back(json ? path + ": " + error : error);
       continue;
     }
     if (!charaIds.insert(chara->identifier).second) {
-      contents.errors.push_back(path + ": character identifier " + std::to_string(chara->identifier) +
-                                " is used twice");
+      contents.errors.push_back(path + ": character identifier " +
+                                std::to_string(chara->identifier) + " is used twice");
       continue;
     }
     contents.characters.push_back(std::move(chara));
@@ -143,8 +149,12 @@ Catalogue::Contents& Catalogue::Loaded() {
   return *loaded;
 }
 
-const std::vector<std::shared_ptr<ChapterDataObject>>& Catalogue::Chapters() { return Loaded().chapters; }
-const std::vector<std::shared_ptr<CharaDataObject>>& Catalogue::Characters() { return Loaded().characters; }
+const std::vector<std::shared_ptr<ChapterDataObject>>& Catalogue::Chapters() {
+  return Loaded().chapters;
+}
+const std::vector<std::shared_ptr<CharaDataObject>>& Catalogue::Characters() {
+  return Loaded().characters;
+}
 
 std::shared_ptr<ChapterDataObject> Catalogue::Tutorial() { return Loaded().tutorial; }
 

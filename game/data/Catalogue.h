@@ -16,7 +16,7 @@ namespace QV::Data {
 // and kept for the run, because the level records it holds carry the tier
 // the menus picked.
 class Catalogue {
- public:
+public:
   struct Contents {
     std::vector<std::shared_ptr<ChapterDataObject>> chapters;
     // The first-play chapter the main menu starts; not listed in chapter select.
@@ -44,7 +44,7 @@ class Catalogue {
   // Drops the loaded catalogue so the next use reads the folder again.
   static void Unload();
 
- private:
+private:
   static Contents& Loaded();
 };
 

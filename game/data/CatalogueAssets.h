@@ -11,7 +11,7 @@ namespace QV::Data {
 // The pictures the catalogue names by resource path. They are fetched when a
 // screen shows them; the resource cache keeps one copy per path.
 class CatalogueAssets {
- public:
+public:
   // Null for an empty path or a picture that is not there.
   static std::shared_ptr<qv::Sprite> LoadSprite(const std::string& path);
 };

@@ -19,7 +19,8 @@ bool CatalogueJson::String(const StoreJson& obj, const char* key, std::string& o
   return true;
 }
 
-bool CatalogueJson::Int(const StoreJson& obj, const char* key, int32_t& out, bool required, std::string* error) {
+bool CatalogueJson::Int(const StoreJson& obj, const char* key, int32_t& out, bool required,
+                        std::string* error) {
   auto it = obj.find(key);
   if (it == obj.end()) return required ? Fail(error, std::string(key) + " is missing") : true;
   if (!(it->is_number_integer() || it->is_number_unsigned()) ||
@@ -30,13 +31,14 @@ bool CatalogueJson::Int(const StoreJson& obj, const char* key, int32_t& out, boo
   return true;
 }
 
-bool CatalogueJson::Floats(const StoreJson& obj, const char* key, std::vector<float>& out, size_t maxCount,
-                           std::string* error) {
+bool CatalogueJson::Floats(const StoreJson& obj, const char* key, std::vector<float>& out,
+                           size_t maxCount, std::string* error) {
   auto it = obj.find(key);
   if (it == obj.end()) return true;
   if (!it->is_array()) return Fail(error, std::string(key) + " must be an array of numbers");
   if (it->size() > maxCount)
-    return Fail(error, std::string(key) + " holds more than " + std::to_string(maxCount) + " entries");
+    return Fail(error,
+                std::string(key) + " holds more than " + std::to_string(maxCount) + " entries");
   out.clear();
   for (const auto& v : *it) {
     if (!v.is_number()) return Fail(error, std::string(key) + " must hold numbers only");
@@ -51,7 +53,8 @@ bool CatalogueJson::Strings(const StoreJson& obj, const char* key, std::vector<s
   if (it == obj.end()) return true;
   if (!it->is_array()) return Fail(error, std::string(key) + " must be an array of strings");
   if (it->size() > maxCount)
-    return Fail(error, std::string(key) + " holds more than " + std::to_string(maxCount) + " entries");
+    return Fail(error,
+                std::string(key) + " holds more than " + std::to_string(maxCount) + " entries");
   out.clear();
   for (const auto& v : *it) {
     if (!v.is_string()) return Fail(error, std::string(key) + " must hold strings only");
@@ -60,7 +63,8 @@ bool CatalogueJson::Strings(const StoreJson& obj, const char* key, std::vector<s
   return true;
 }
 
-bool CatalogueJson::Tiers(const StoreJson& obj, const char* key, NeregolLevel& out, std::string* error) {
+bool CatalogueJson::Tiers(const StoreJson& obj, const char* key, NeregolLevel& out,
+                          std::string* error) {
   auto it = obj.find(key);
   if (it == obj.end()) return Fail(error, std::string(key) + " is missing");
   int32_t bits = 0;
@@ -72,7 +76,8 @@ bool CatalogueJson::Tiers(const StoreJson& obj, const char* key, NeregolLevel& o
     for (const auto& t : *it) {
       std::optional<NeregolLevel> tier;
       if (t.is_string()) tier = ParseNeregolLevel(t.get<std::string>());
-      if (t.is_number_integer() || t.is_number_unsigned()) tier = NeregolLevelFromValue(t.get<int64_t>());
+      if (t.is_number_integer() || t.is_number_unsigned())
+        tier = NeregolLevelFromValue(t.get<int64_t>());
       if (!tier)
         return Fail(error, std::string(key) + " holds " + t.dump() +
                                ", not one of Reality, Illusion, Twist, Ruin, Neregol");

@@ -4,7 +4,8 @@
 
 namespace QV::Data {
 
-ChapterData::ChapterData(std::string id, std::string illustration, std::string name, std::string title,
+ChapterData::ChapterData(std::string id, std::string illustration, std::string name,
+                         std::string title,
                          const std::vector<std::shared_ptr<LevelDataObject>>& levels)
     : identifier(std::move(id)),
       illustrationID(std::move(illustration)),

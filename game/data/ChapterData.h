@@ -12,7 +12,7 @@ class LevelDataObject;
 // One chapter as the menus see it. A new record on every conversion, holding
 // the shared level records of its levels in asset order.
 class ChapterData {
- public:
+public:
   // The identifier of a placeholder chapter, during which pausing is disabled.
   static constexpr const char* PlaceholderIdentifier = "NULL";
 

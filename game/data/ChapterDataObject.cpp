@@ -10,7 +10,8 @@ ChapterData ChapterDataObject::CurrentData() const {
   return ChapterData(identifier, illustration, chapterName, chapterTitle, levelDataObjects);
 }
 
-std::shared_ptr<ChapterDataObject> ChapterDataObject::FromJson(const StoreJson& json, std::string* error) {
+std::shared_ptr<ChapterDataObject> ChapterDataObject::FromJson(const StoreJson& json,
+                                                               std::string* error) {
   using J = CatalogueJson;
   if (!json.is_object()) {
     J::Fail(error, "a chapter file must hold one JSON object");

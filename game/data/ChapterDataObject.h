@@ -11,7 +11,7 @@ namespace QV::Data {
 
 // The authored form of a chapter: its texts, picture and level assets.
 class ChapterDataObject {
- public:
+public:
   std::string identifier;
   std::string illustration;  // resource path
   std::string chapterName;

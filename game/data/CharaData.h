@@ -9,9 +9,10 @@ namespace QV::Data {
 
 // One playable character as the menus see it; a new record per conversion.
 class CharaData {
- public:
+public:
   CharaData() = default;
-  CharaData(int32_t identifier, std::string sprite, std::string name, std::string introduction, qv::Color nameBoxColor)
+  CharaData(int32_t identifier, std::string sprite, std::string name, std::string introduction,
+            qv::Color nameBoxColor)
       : identifier(identifier),
         _Sprite(std::move(sprite)),
         charaName(std::move(name)),

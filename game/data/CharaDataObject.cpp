@@ -6,7 +6,8 @@
 
 namespace QV::Data {
 
-std::shared_ptr<CharaDataObject> CharaDataObject::FromJson(const StoreJson& json, std::string* error) {
+std::shared_ptr<CharaDataObject> CharaDataObject::FromJson(const StoreJson& json,
+                                                           std::string* error) {
   using J = CatalogueJson;
   if (!json.is_object()) {
     J::Fail(error, "a character file must hold one JSON object");
@@ -25,12 +26,14 @@ std::shared_ptr<CharaDataObject> CharaDataObject::FromJson(const StoreJson& json
   }
   if (!color.empty()) {
     if (color.size() < 3) {
-      J::Fail(error, "character \"" + chara->chapterName + "\": nameBoxColor must be [r, g, b] or [r, g, b, a]");
+      J::Fail(error, "character \"" + chara->chapterName +
+                         "\": nameBoxColor must be [r, g, b] or [r, g, b, a]");
       return nullptr;
     }
     for (size_t i = 0; i < color.size(); ++i) {
       if (!(color[i] >= 0.0f && color[i] <= 1.0f)) {
-        J::Fail(error, "character \"" + chara->chapterName + "\": nameBoxColor values run from 0 to 1");
+        J::Fail(error,
+                "character \"" + chara->chapterName + "\": nameBoxColor values run from 0 to 1");
         return nullptr;
       }
       chara->nameBoxColor[static_cast<int>(i)] = color[i];

@@ -11,7 +11,7 @@ namespace QV::Data {
 // tools gave them: chapterName is the character's name, chapterTitle its
 // description.
 class CharaDataObject {
- public:
+public:
   int32_t identifier = 0;
   std::string illustration;  // resource path
   std::string chapterName;

@@ -41,8 +41,8 @@ namespace {
 // has neither, and one such entry would make the whole file unreadable.
 bool StorableTier(QV::Data::NeregolLevel level, const char* caller, const std::string& song) {
   if (QV::Data::NeregolLevelFromValue(static_cast<int32_t>(level))) return true;
-  qv::Debug::LogError(std::string(caller) + ": " + std::to_string(static_cast<int32_t>(level)) + " for " + song +
-                      " is not a single tier; nothing is stored");
+  qv::Debug::LogError(std::string(caller) + ": " + std::to_string(static_cast<int32_t>(level)) +
+                      " for " + song + " is not a single tier; nothing is stored");
   return false;
 }
 
@@ -69,7 +69,8 @@ void DataContainers::UpdataBest(const std::string& songname, NeregolLevel level,
   // JSON has no form for these; storing one would make the records file
   // unreadable on the next start.
   if (!std::isfinite(ND)) {
-    LogError("UpdataBest: rating " + std::to_string(ND) + " of " + songname + " is not a number; ignored");
+    LogError("UpdataBest: rating " + std::to_string(ND) + " of " + songname +
+             " is not a number; ignored");
     return;
   }
   if (!StorableTier(level, "UpdataBest", songname)) return;
@@ -116,7 +117,8 @@ float DataContainers::GetNeregolDreamValue() {
 qv::IoResult DataContainers::Save(const std::string& song, NeregolLevel level) {
   const std::string path = FilePath();
   if (keepUnreadable_) {
-    std::string why = "records not saved: " + path + " could not be read or moved aside and is kept as it is";
+    std::string why =
+        "records not saved: " + path + " could not be read or moved aside and is kept as it is";
     LogError(why);
     return qv::IoResult::Failure(why);
   }
@@ -150,8 +152,12 @@ void DataContainers::TryCreateDirectroryAndFile(const std::string& filePath) {
   }
 }
 
-int32_t DataContainers::GetHistoryChapter() { return GlobalSettings::CurrentSettings().HistoryChapter(); }
-int32_t DataContainers::GetHistoryChart() { return GlobalSettings::CurrentSettings().HistoryChart(); }
+int32_t DataContainers::GetHistoryChapter() {
+  return GlobalSettings::CurrentSettings().HistoryChapter();
+}
+int32_t DataContainers::GetHistoryChart() {
+  return GlobalSettings::CurrentSettings().HistoryChart();
+}
 QV::Data::NeregolLevel DataContainers::GetHistoryDiff() {
   return GlobalSettings::CurrentSettings().HistoryDiff();
 }
@@ -183,8 +189,9 @@ void DataContainers::SetPartner(int32_t charaData) {
 }
 
 std::string DataContainers::DefaultFilePath() {
-  const std::string folder = qv::Application::isMobilePlatform() ? qv::Application::persistentDataPath()
-                                                                 : qv::Application::streamingAssetsPath();
+  const std::string folder = qv::Application::isMobilePlatform()
+                                 ? qv::Application::persistentDataPath()
+                                 : qv::Application::streamingAssetsPath();
   return qv::Path::Combine(folder, FileName);
 }
 
@@ -237,8 +244,9 @@ qv::IoResult DataContainers::LoadOrCreate(const std::string& path) {
     LogError("Records file " + path + " is unreadable (" + why + "); kept as " + aside +
              ", starting from empty records");
   } else {
-    LogError("Records file " + path + " is unreadable (" + why + ") and could not be moved aside (" +
-             moved.error + "); starting from empty records without overwriting it");
+    LogError("Records file " + path + " is unreadable (" + why +
+             ") and could not be moved aside (" + moved.error +
+             "); starting from empty records without overwriting it");
   }
   GloablData = Data{};
   if (!moved) {
@@ -283,7 +291,8 @@ bool Fail(std::string* error, std::string why) {
 
 std::optional<QV::Data::NeregolLevel> TierFrom(const StoreJson& v) {
   if (v.is_string()) return QV::Data::ParseNeregolLevel(v.get<std::string>());
-  if (v.is_number_integer() || v.is_number_unsigned()) return QV::Data::NeregolLevelFromValue(v.get<int64_t>());
+  if (v.is_number_integer() || v.is_number_unsigned())
+    return QV::Data::NeregolLevelFromValue(v.get<int64_t>());
   return std::nullopt;
 }
 
@@ -295,15 +304,18 @@ bool ReadCharts(const StoreJson& charts, DataContainers::ChartMap& out, std::str
     for (const auto& [tierKey, judges] : tiers.items()) {
       auto tier = QV::Data::ParseNeregolLevel(tierKey);
       if (!tier) return Fail(error, "\"" + song + "\" has an unknown tier \"" + tierKey + "\"");
-      if (!judges.is_array()) return Fail(error, "\"" + song + "\"/" + tierKey + " is not an array");
+      if (!judges.is_array())
+        return Fail(error, "\"" + song + "\"/" + tierKey + " is not an array");
       std::vector<int32_t> list;
       list.reserve(judges.size());
       for (const auto& d : judges) {
         const bool isInt = d.is_number_integer() || d.is_number_unsigned();
-        if (!isInt || (d.is_number_unsigned() && d.get<uint64_t>() > std::numeric_limits<int32_t>::max()) ||
+        if (!isInt ||
+            (d.is_number_unsigned() && d.get<uint64_t>() > std::numeric_limits<int32_t>::max()) ||
             d.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
             d.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-          return Fail(error, "\"" + song + "\"/" + tierKey + " holds " + d.dump() + ", not a 32-bit integer");
+          return Fail(error, "\"" + song + "\"/" + tierKey + " holds " + d.dump() +
+                                 ", not a 32-bit integer");
         }
         list.push_back(static_cast<int32_t>(d.get<int64_t>()));
       }
@@ -322,7 +334,8 @@ bool ReadRatings(const StoreJson& best, DataContainers::RatingMap& out, std::str
     if (item1 == entry.end() || item2 == entry.end())
       return Fail(error, "the rating of \"" + song + "\" lacks Item1 or Item2");
     auto tier = TierFrom(*item1);
-    if (!tier) return Fail(error, "the rating of \"" + song + "\" has an unknown tier " + item1->dump());
+    if (!tier)
+      return Fail(error, "the rating of \"" + song + "\" has an unknown tier " + item1->dump());
     if (!item2->is_number()) return Fail(error, "the rating of \"" + song + "\" is not a number");
     out.Set(song, {*tier, item2->get<float>()});
   }
@@ -331,7 +344,8 @@ bool ReadRatings(const StoreJson& best, DataContainers::RatingMap& out, std::str
 
 }  // namespace
 
-std::optional<DataContainers::Data> DataContainers::FromJson(std::string_view text, std::string* error) {
+std::optional<DataContainers::Data> DataContainers::FromJson(std::string_view text,
+                                                             std::string* error) {
   StoreJson root = StoreJson::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded()) {
     Fail(error, "not valid JSON");
@@ -342,8 +356,10 @@ std::optional<DataContainers::Data> DataContainers::FromJson(std::string_view te
     return std::nullopt;
   }
   Data data;
-  if (auto it = root.find("Charts"); it != root.end() && !ReadCharts(*it, data.Charts, error)) return std::nullopt;
-  if (auto it = root.find("Best20NDV"); it != root.end() && !ReadRatings(*it, data.Best20NDV, error))
+  if (auto it = root.find("Charts"); it != root.end() && !ReadCharts(*it, data.Charts, error))
+    return std::nullopt;
+  if (auto it = root.find("Best20NDV");
+      it != root.end() && !ReadRatings(*it, data.Best20NDV, error))
     return std::nullopt;
   return data;
 }

@@ -21,7 +21,7 @@ namespace QV::Global {
 // sees the same store. The component only loads the file when it starts and
 // then stays across scene loads.
 class DataContainers : public qv::Behaviour {
- public:
+public:
   using NeregolLevel = QV::Data::NeregolLevel;
   using TierLists = QV::Data::OrderedMap<NeregolLevel, std::vector<int32_t>>;
   using RatingEntry = std::pair<NeregolLevel, float>;  // (tier, rating) of the play that entered
@@ -29,7 +29,7 @@ class DataContainers : public qv::Behaviour {
   using RatingMap = QV::Data::OrderedMap<std::string, RatingEntry>;
 
   class Data {
-   public:
+  public:
     ChartMap Charts;
     RatingMap Best20NDV;
     bool operator==(const Data&) const = default;
@@ -58,7 +58,8 @@ class DataContainers : public qv::Behaviour {
   // what is missing; they are written with the next save.
   static std::vector<int32_t> GetData(const std::string& songname, NeregolLevel diff);
   // Replaces the stored list unless newJudges is empty.
-  static void Updata(const std::string& songname, NeregolLevel level, const std::vector<int32_t>& newJudges);
+  static void Updata(const std::string& songname, NeregolLevel level,
+                     const std::vector<int32_t>& newJudges);
   // The score of the best play of a level and tier.
   static int32_t Get_RealScore(const std::string& song, NeregolLevel level);
   // Offers a play's rating to the rating list.
@@ -107,7 +108,7 @@ class DataContainers : public qv::Behaviour {
   // records file at DefaultFilePath().
   void Start() override;
 
- private:
+private:
   static std::string filePath_;
   static bool keepUnreadable_;
 };

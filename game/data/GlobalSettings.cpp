@@ -21,7 +21,8 @@ template <typename Int>
 bool ReadInt(const StoreJson& v, Int& out) {
   int64_t n = 0;
   if (v.is_number_integer() || v.is_number_unsigned()) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (v.is_number_unsigned() &&
+        v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
       return false;
     n = v.get<int64_t>();
   } else if (v.is_number_float()) {
@@ -121,31 +122,54 @@ GlobalSettings GlobalSettings::FromJson(std::string_view text, std::vector<std::
   GlobalSettings s;
   StoreJson obj = StoreJson::parse(text.begin(), text.end(), nullptr, false);
   if (obj.is_discarded() || !obj.is_object()) {
-    if (problems) problems->push_back("the stored settings are not a JSON object; defaults are used");
+    if (problems)
+      problems->push_back("the stored settings are not a JSON object; defaults are used");
     return s;
   }
-  Take<int32_t>(obj, "NowWhichSettings", [&](auto v) { s.NowWhichSettings_ = v; }, problems);
-  Take<std::string>(obj, "PlayerName", [&](auto v) { s.PlayerName_ = v; }, problems);
-  Take<float>(obj, "MusicOffset", [&](auto v) { s.MusicOffset_ = v; }, problems);
-  Take<float>(obj, "TouchOffset", [&](auto v) { s.TouchOffset_ = v; }, problems);
-  Take<float>(obj, "MainVolume", [&](auto v) { s.MainVolume_ = v; }, problems);
-  Take<float>(obj, "MusicVolume", [&](auto v) { s.MusicVolume_ = v; }, problems);
-  Take<float>(obj, "HitSoundVolume", [&](auto v) { s.HitSoundVolume_ = v; }, problems);
-  Take<float>(obj, "UISoundVolume", [&](auto v) { s.UISoundVolume_ = v; }, problems);
-  Take<bool>(obj, "ThreeDSound", [&](auto v) { s.ThreeDSound_ = v; }, problems);
-  Take<float>(obj, "GlobalNoteSpeed", [&](auto v) { s.GlobalNoteSpeed_ = v; }, problems);
-  Take<float>(obj, "HitFxSize", [&](auto v) { s.HitFxSize_ = v; }, problems);
-  Take<int32_t>(obj, "DSPBufferSize", [&](auto v) { s.DSPBufferSize_ = v; }, problems);
-  Take<float>(obj, "Lighting", [&](auto v) { s.Lighting_ = v; }, problems);
-  Take<float>(obj, "Mask", [&](auto v) { s.Mask_ = v; }, problems);
-  Take<bool>(obj, "FirstPlay", [&](auto v) { s.FirstPlay_ = v; }, problems);
-  Take<uint8_t>(obj, "IsTest", [&](auto v) { s.IsTest_ = v; }, problems);
-  Take<int32_t>(obj, "JudgeAngle", [&](auto v) { s.JudgeAngle_ = v; }, problems);
-  Take<int32_t>(obj, "JudgeLine", [&](auto v) { s.JudgeLine_ = v; }, problems);
-  Take<int32_t>(obj, "HistoryChapter", [&](auto v) { s.HistoryChapter_ = v; }, problems);
-  Take<int32_t>(obj, "HistoryChart", [&](auto v) { s.HistoryChart_ = v; }, problems);
-  Take<NeregolLevel>(obj, "HistoryDiff", [&](auto v) { s.HistoryDiff_ = v; }, problems);
-  Take<int32_t>(obj, "Partner", [&](auto v) { s.Partner_ = v; }, problems);
+  Take<int32_t>(
+      obj, "NowWhichSettings", [&](auto v) { s.NowWhichSettings_ = v; }, problems);
+  Take<std::string>(
+      obj, "PlayerName", [&](auto v) { s.PlayerName_ = v; }, problems);
+  Take<float>(
+      obj, "MusicOffset", [&](auto v) { s.MusicOffset_ = v; }, problems);
+  Take<float>(
+      obj, "TouchOffset", [&](auto v) { s.TouchOffset_ = v; }, problems);
+  Take<float>(
+      obj, "MainVolume", [&](auto v) { s.MainVolume_ = v; }, problems);
+  Take<float>(
+      obj, "MusicVolume", [&](auto v) { s.MusicVolume_ = v; }, problems);
+  Take<float>(
+      obj, "HitSoundVolume", [&](auto v) { s.HitSoundVolume_ = v; }, problems);
+  Take<float>(
+      obj, "UISoundVolume", [&](auto v) { s.UISoundVolume_ = v; }, problems);
+  Take<bool>(
+      obj, "ThreeDSound", [&](auto v) { s.ThreeDSound_ = v; }, problems);
+  Take<float>(
+      obj, "GlobalNoteSpeed", [&](auto v) { s.GlobalNoteSpeed_ = v; }, problems);
+  Take<float>(
+      obj, "HitFxSize", [&](auto v) { s.HitFxSize_ = v; }, problems);
+  Take<int32_t>(
+      obj, "DSPBufferSize", [&](auto v) { s.DSPBufferSize_ = v; }, problems);
+  Take<float>(
+      obj, "Lighting", [&](auto v) { s.Lighting_ = v; }, problems);
+  Take<float>(
+      obj, "Mask", [&](auto v) { s.Mask_ = v; }, problems);
+  Take<bool>(
+      obj, "FirstPlay", [&](auto v) { s.FirstPlay_ = v; }, problems);
+  Take<uint8_t>(
+      obj, "IsTest", [&](auto v) { s.IsTest_ = v; }, problems);
+  Take<int32_t>(
+      obj, "JudgeAngle", [&](auto v) { s.JudgeAngle_ = v; }, problems);
+  Take<int32_t>(
+      obj, "JudgeLine", [&](auto v) { s.JudgeLine_ = v; }, problems);
+  Take<int32_t>(
+      obj, "HistoryChapter", [&](auto v) { s.HistoryChapter_ = v; }, problems);
+  Take<int32_t>(
+      obj, "HistoryChart", [&](auto v) { s.HistoryChart_ = v; }, problems);
+  Take<NeregolLevel>(
+      obj, "HistoryDiff", [&](auto v) { s.HistoryDiff_ = v; }, problems);
+  Take<int32_t>(
+      obj, "Partner", [&](auto v) { s.Partner_ = v; }, problems);
   return s;
 }
 

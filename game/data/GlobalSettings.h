@@ -14,7 +14,7 @@ namespace QV::Global {
 // text afresh and every change writes the whole record back, so two screens
 // can never disagree about a cached value.
 class GlobalSettings {
- public:
+public:
   static constexpr const char* PrefsKey = "Global_Settings";
 
   GlobalSettings() = default;
@@ -30,16 +30,17 @@ class GlobalSettings {
   // Starts from the defaults and takes every member present with a usable
   // type; members missing or mistyped keep their defaults and are named in
   // `problems`. Text that is not a JSON object yields the defaults.
-  static GlobalSettings FromJson(std::string_view text, std::vector<std::string>* problems = nullptr);
+  static GlobalSettings FromJson(std::string_view text,
+                                 std::vector<std::string>* problems = nullptr);
 
   bool operator==(const GlobalSettings&) const = default;
 
-#define QV_SETTING(Type, Name, Default)            \
- public:                                           \
-  Type Name() const { return Name##_; }            \
-  void Set##Name(Type value) { Name##_ = value; }  \
-                                                   \
- private:                                          \
+#define QV_SETTING(Type, Name, Default)           \
+public:                                           \
+  Type Name() const { return Name##_; }           \
+  void Set##Name(Type value) { Name##_ = value; } \
+                                                  \
+private:                                          \
   Type Name##_ = Default;
 
   QV_SETTING(int32_t, NowWhichSettings, 0)

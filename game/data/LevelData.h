@@ -10,7 +10,7 @@
 namespace qv {
 class AudioClip;
 class Sprite;
-}
+}  // namespace qv
 
 namespace QV::Data {
 
@@ -18,15 +18,15 @@ namespace QV::Data {
 // level hands out the same one, so the tier a menu picks is seen by the play
 // screen and the result screen alike.
 class LevelData {
- public:
+public:
   std::string songName;   // also the level's key in the records and a chart path segment
   std::string chapterID;  // the chapter folder under the chart resources
   std::string songID;
   std::string songArtist;
   std::string illusArtist;
-  std::array<std::string, 5> chartArtist{};  // by tier index
+  std::array<std::string, 5> chartArtist{};         // by tier index
   std::pair<float, float> previewTime{0.0f, 0.0f};  // seconds into the song
-  std::array<float, 5> levelDifficulty{};          // by tier index
+  std::array<float, 5> levelDifficulty{};           // by tier index
   NeregolLevel levelDiffs = NeregolLevel::Reality;
   NeregolLevel usingLevelDiffs = NeregolLevel::Reality;  // run-time: the tier in the selector
 
@@ -36,7 +36,7 @@ class LevelData {
   std::string selectIllPath;
   std::string MusicClipPath;
 
-  std::string PathFather;  // run-time: parent node of the level's asset
+  std::string PathFather;                           // run-time: parent node of the level's asset
   NeregolLevel TargetDiff = NeregolLevel::Reality;  // run-time: the tier to play
 
   // "Chart/<chapterID>/<songName>/<tier>"; a TargetDiff that is not exactly
@@ -54,7 +54,7 @@ class LevelData {
   using ClipLoader = std::function<std::shared_ptr<qv::AudioClip>(const std::string& path)>;
   static ClipLoader SongClipLoader;
 
- private:
+private:
   std::shared_ptr<qv::AudioClip> musicClip_;
 };
 

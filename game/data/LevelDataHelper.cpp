@@ -36,16 +36,16 @@ std::string LevelDataHelper::Abbr(NeregolLevel diffs) {
 }
 
 NeregolLevel LevelDataHelper::Max(NeregolLevel diffs) {
-  for (NeregolLevel tier : {NeregolLevel::Ruin, NeregolLevel::Twist, NeregolLevel::Illusion,
-                            NeregolLevel::Reality}) {
+  for (NeregolLevel tier :
+       {NeregolLevel::Ruin, NeregolLevel::Twist, NeregolLevel::Illusion, NeregolLevel::Reality}) {
     if (HasTier(diffs, tier)) return tier;
   }
   return NeregolLevel::Neregol;
 }
 
 NeregolLevel LevelDataHelper::Min(NeregolLevel diffs) {
-  for (NeregolLevel tier : {NeregolLevel::Reality, NeregolLevel::Illusion, NeregolLevel::Twist,
-                            NeregolLevel::Ruin}) {
+  for (NeregolLevel tier :
+       {NeregolLevel::Reality, NeregolLevel::Illusion, NeregolLevel::Twist, NeregolLevel::Ruin}) {
     if (HasTier(diffs, tier)) return tier;
   }
   return NeregolLevel::Neregol;

@@ -10,20 +10,20 @@ namespace QV::Data {
 // Raised for a tier value that is not exactly one tier; carries the argument's
 // name and value so the log says which call went wrong.
 class ArgumentOutOfRangeError : public std::out_of_range {
- public:
+public:
   ArgumentOutOfRangeError(std::string paramName, int64_t actualValue, const std::string& message);
   const std::string& ParamName() const { return paramName_; }
   int64_t ActualValue() const { return actualValue_; }
   const std::string& Message() const { return message_; }
 
- private:
+private:
   std::string paramName_;
   int64_t actualValue_;
   std::string message_;
 };
 
 class LevelDataHelper {
- public:
+public:
   // 0..4 for Reality..Neregol; throws ArgumentOutOfRangeError otherwise.
   static int Index(NeregolLevel diffs);
   // "RL", "IS", "TT", "RU", "ND"; "??" for anything but a single tier.

@@ -6,14 +6,16 @@
 namespace QV::Data {
 
 LevelDataObject::LevelDataObject(LevelData data, std::string pathFather)
-    : levelData_(std::make_shared<LevelData>(std::move(data))), pathFather_(std::move(pathFather)) {}
+    : levelData_(std::make_shared<LevelData>(std::move(data))),
+      pathFather_(std::move(pathFather)) {}
 
 std::shared_ptr<LevelData> LevelDataObject::CurrentData() {
   levelData_->PathFather = pathFather_;
   return levelData_;
 }
 
-std::shared_ptr<LevelDataObject> LevelDataObject::FromJson(const StoreJson& json, const std::string& chapterIdentifier,
+std::shared_ptr<LevelDataObject> LevelDataObject::FromJson(const StoreJson& json,
+                                                           const std::string& chapterIdentifier,
                                                            std::string* error) {
   using J = CatalogueJson;
   if (!json.is_object()) {
@@ -40,7 +42,8 @@ std::shared_ptr<LevelDataObject> LevelDataObject::FromJson(const StoreJson& json
                   J::String(json, "selectIll", d.selectIllPath, false, &why) &&
                   J::String(json, "MusicClip", d.MusicClipPath, false, &why) &&
                   J::String(json, "pathFather", pathFather, true, &why);
-  const std::string name = d.songName.empty() ? std::string("a level") : "level \"" + d.songName + "\"";
+  const std::string name =
+      d.songName.empty() ? std::string("a level") : "level \"" + d.songName + "\"";
   if (!ok) {
     J::Fail(error, name + ": " + why);
     return nullptr;

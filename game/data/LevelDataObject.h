@@ -10,7 +10,7 @@ namespace QV::Data {
 
 // The authored form of a level. It owns the level's one shared record.
 class LevelDataObject {
- public:
+public:
   LevelDataObject(LevelData data, std::string pathFather);
 
   // The asset's own record (not a copy), with PathFather refreshed.
@@ -20,10 +20,11 @@ class LevelDataObject {
   // Reads one level entry of a chapter file. `chapterIdentifier` fills
   // chapterID and pathFather when the entry leaves them out. On bad input the
   // error names the member.
-  static std::shared_ptr<LevelDataObject> FromJson(const StoreJson& json, const std::string& chapterIdentifier,
+  static std::shared_ptr<LevelDataObject> FromJson(const StoreJson& json,
+                                                   const std::string& chapterIdentifier,
                                                    std::string* error);
 
- private:
+private:
   std::shared_ptr<LevelData> levelData_;
   std::string pathFather_;
 };

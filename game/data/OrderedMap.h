@@ -12,12 +12,13 @@ namespace QV::Data {
 // jump to the end of the file.
 template <typename K, typename V>
 class OrderedMap {
- public:
+public:
   using Entry = std::pair<K, V>;
 
   class const_iterator {
-   public:
-    const_iterator(const std::vector<std::optional<Entry>>* slots, size_t i) : slots_(slots), i_(i) {
+  public:
+    const_iterator(const std::vector<std::optional<Entry>>* slots, size_t i)
+        : slots_(slots), i_(i) {
       Skip();
     }
     const Entry& operator*() const { return *(*slots_)[i_]; }
@@ -29,7 +30,7 @@ class OrderedMap {
     }
     bool operator==(const const_iterator& o) const { return i_ == o.i_; }
 
-   private:
+  private:
     void Skip() {
       while (i_ < slots_->size() && !(*slots_)[i_]) ++i_;
     }
@@ -97,7 +98,7 @@ class OrderedMap {
     return true;
   }
 
- private:
+private:
   V& Add(const K& key, V value) {
     ++count_;
     if (!free_.empty()) {

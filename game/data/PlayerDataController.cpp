@@ -17,7 +17,8 @@ void PlayerDataController::Start() {
   if (Name) Name->SetText(settings.PlayerName());
   if (Lv && PartnerIsSet && PartnerIsSet()) {
     char rating[32];
-    std::snprintf(rating, sizeof rating, "NDV%.2f", static_cast<double>(DataContainers::GetNeregolDreamValue()));
+    std::snprintf(rating, sizeof rating, "NDV%.2f",
+                  static_cast<double>(DataContainers::GetNeregolDreamValue()));
     Lv->SetText(rating);
   }
   if (ad) ad->SetVolume(settings.MainVolume());

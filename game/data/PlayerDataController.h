@@ -14,7 +14,7 @@ namespace QV::Global {
 // The player card on the menus: the player's name, their overall rating and
 // the card's sound at the menu volume.
 class PlayerDataController : public qv::Behaviour {
- public:
+public:
   qv::Ref<qv::Text> Name;
   qv::Ref<qv::Text> Lv;
   qv::Ref<qv::AudioSource> ad;

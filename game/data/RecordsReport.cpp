@@ -14,7 +14,8 @@ using QV::Gameplay::FinalScore;
 namespace {
 
 int32_t Score(const std::vector<int32_t>& judges) {
-  return DataContainers::GetRealScore ? DataContainers::GetRealScore(judges) : FinalScore::RealScoreUpdate(judges);
+  return DataContainers::GetRealScore ? DataContainers::GetRealScore(judges)
+                                      : FinalScore::RealScoreUpdate(judges);
 }
 
 // The overall rating of `data` by the store's own rule.
@@ -41,18 +42,20 @@ std::string RecordsReport::Text(const DataContainers::Data& data, const std::str
     for (const auto& [tier, judges] : tiers) {
       if (judges.empty()) continue;  // looked at but never played
       const int32_t score = Score(judges);
-      out += "  " + song + "  " + std::string(NeregolLevelName(tier)) + "  " + std::to_string(score) + "  mark " +
-             std::to_string(FinalScore::ScoreMark(score)) + "\n";
+      out += "  " + song + "  " + std::string(NeregolLevelName(tier)) + "  " +
+             std::to_string(score) + "  mark " + std::to_string(FinalScore::ScoreMark(score)) +
+             "\n";
       any = true;
     }
   }
   if (!any) out += "  (none yet)\n";
   out += "\nrating list (" + std::to_string(data.Best20NDV.size()) + " of " +
-         std::to_string(DataContainers::RatingSlots) + "), NDV " + Fixed2(OverallRating(data)) + ":\n";
+         std::to_string(DataContainers::RatingSlots) + "), NDV " + Fixed2(OverallRating(data)) +
+         ":\n";
   int rank = 0;
   for (const auto& [song, entry] : data.Best20NDV) {
-    out += "  " + std::to_string(++rank) + ". " + song + "  " + std::string(NeregolLevelName(entry.first)) + "  " +
-           Fixed2(entry.second) + "\n";
+    out += "  " + std::to_string(++rank) + ". " + song + "  " +
+           std::string(NeregolLevelName(entry.first)) + "  " + Fixed2(entry.second) + "\n";
   }
   if (data.Best20NDV.empty()) out += "  (empty)\n";
   return out;

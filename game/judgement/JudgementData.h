@@ -8,7 +8,7 @@ namespace QV::Data {
 // A set of judgement ranges as a data asset can carry them, in ms. Play
 // itself judges by the note windows; this is what a tuning asset would say.
 class JudgementData {
- public:
+public:
   int32_t marvelousRange = 40;
   int32_t perfectRange = 80;
   int32_t goodRange = 120;

@@ -5,7 +5,7 @@ namespace QV::Data::DataAssets {
 
 // The asset that carries one set of judgement ranges.
 class JudgementDataObject {
- public:
+public:
   QV::Data::JudgementData judgementData;
 
   const QV::Data::JudgementData& CurrentData() const { return judgementData; }

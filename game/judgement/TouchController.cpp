@@ -79,9 +79,9 @@ void TouchController::TryJudge(Note::NoteController* from) {
   // Inserted in order rather than sorted after: a sort's scratch buffer would
   // be an allocation on every hand-over.
   const float time = from->note->JudgeTime;
-  auto at = std::find_if(TryJudgeLine.begin(), TryJudgeLine.end(), [time](const qv::Ref<Note::NoteController>& n) {
-    return n && n->note->JudgeTime > time;
-  });
+  auto at = std::find_if(
+      TryJudgeLine.begin(), TryJudgeLine.end(),
+      [time](const qv::Ref<Note::NoteController>& n) { return n && n->note->JudgeTime > time; });
   TryJudgeLine.insert(at, qv::Ref<Note::NoteController>(from));
 }
 
@@ -96,8 +96,9 @@ void TouchController::NeedHit(Note::NoteController* cat) {
 
 void TouchController::DontHit(Note::NoteController* cat) {
   if (!cat) return;
-  const bool queued = std::any_of(WillJudgeLine.begin(), WillJudgeLine.end(),
-                                  [cat](const qv::Ref<Note::NoteController>& n) { return n.get() == cat; });
+  const bool queued =
+      std::any_of(WillJudgeLine.begin(), WillJudgeLine.end(),
+                  [cat](const qv::Ref<Note::NoteController>& n) { return n.get() == cat; });
   if (queued) return;
   WillJudgeLine.emplace_back(cat);
   Erase(TryJudgeLine, cat);
@@ -137,7 +138,8 @@ void TouchController::MatchTouch(const qv::Touch& touch) {
     for (const qv::Ref<Note::NoteController>& ref : TryJudgeLine) {
       Note::NoteController* n = ref;
       if (!n) continue;
-      const float distance = std::fabs(Note::NoteController::AngleRadians(n->noteValue) - r) * kRadToDeg;
+      const float distance =
+          std::fabs(Note::NoteController::AngleRadians(n->noteValue) - r) * kRadToDeg;
       if (distance >= 0 && distance <= static_cast<float>(half)) candidates_.push_back(n);
     }
 
@@ -211,9 +213,11 @@ void TouchController::PutMarker(const qv::Vector3& at, const qv::Touch& touch) {
     sprite->SetColor(qv::Color(0, 1, 0, 1));
 }
 
-void TouchController::Erase(std::vector<qv::Ref<Note::NoteController>>& list, const Note::NoteController* note) {
-  auto found = std::find_if(list.begin(), list.end(),
-                            [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
+void TouchController::Erase(std::vector<qv::Ref<Note::NoteController>>& list,
+                            const Note::NoteController* note) {
+  auto found =
+      std::find_if(list.begin(), list.end(),
+                   [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
   if (found != list.end()) list.erase(found);
 }
 
@@ -223,7 +227,8 @@ void TouchController::InChoose_() {
   const qv::Touch touch = qv::Input::GetTouch(0);
   qv::RectTransform* screen = Screen_;
   const float halfWidth = screen ? screen->rect().width * 0.5f : 0.0f;
-  if (touch.position.x >= halfWidth && touch.phase == qv::TouchPhase::Moved) UpdatePos = touch.deltaPosition * 0.1f;
+  if (touch.position.x >= halfWidth && touch.phase == qv::TouchPhase::Moved)
+    UpdatePos = touch.deltaPosition * 0.1f;
 }
 
 void TouchController::InSelect_() {

@@ -27,8 +27,14 @@ namespace Message {
 // only need contact (flicks once swiped) wait in a second list and are judged
 // when their own time comes.
 class TouchController : public Base::UnderlyingObject, public Note::JudgeLine {
- public:
-  enum class TouchState : int32_t { Default = 0, InChart = 1, InChoose = 2, InSelect = 3, InTest = 4 };
+public:
+  enum class TouchState : int32_t {
+    Default = 0,
+    InChart = 1,
+    InChoose = 2,
+    InSelect = 3,
+    InTest = 4
+  };
 
   // Scene settings.
   TouchState TS = TouchState::InChart;
@@ -69,11 +75,12 @@ class TouchController : public Base::UnderlyingObject, public Note::JudgeLine {
   // camera on this object (the point itself at the touch depth without one).
   qv::Vector3 TouchWorldPoint(float screenX, float screenY);
 
- private:
+private:
   void MatchTouch(const qv::Touch& touch);
   void JudgeQueued();
   void PutMarker(const qv::Vector3& at, const qv::Touch& touch);
-  static void Erase(std::vector<qv::Ref<Note::NoteController>>& list, const Note::NoteController* note);
+  static void Erase(std::vector<qv::Ref<Note::NoteController>>& list,
+                    const Note::NoteController* note);
 
   qv::Ref<qv::Camera> camera_;
   // Scratch list of one touch's candidates, kept so matching allocates nothing.

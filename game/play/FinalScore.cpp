@@ -6,8 +6,6 @@
 
 namespace QV::Gameplay {
 
-
-
 int32_t FinalScore::RealScoreUpdate(const std::vector<int32_t>& judgedDeviation) {
   const auto count = static_cast<int32_t>(judgedDeviation.size());
   if (count == 0) return 0;
@@ -26,7 +24,8 @@ int32_t FinalScore::RealScoreUpdate(const std::vector<int32_t>& judgedDeviation)
       // A good judgement after a long clean run is worth more (quadratic
       // falloff) than one after a short run (linear falloff).
       if (streak < 20) {
-        const auto h = static_cast<int32_t>(static_cast<float>(perNote) - u * static_cast<float>(perNote));
+        const auto h =
+            static_cast<int32_t>(static_cast<float>(perNote) - u * static_cast<float>(perNote));
         sum += h / 2;
       } else {
         const auto q =

@@ -8,7 +8,7 @@ namespace QV::Gameplay {
 // Both the end of a play and the records store score with this one function,
 // so a stored best and a fresh play are always compared on the same scale.
 class FinalScore {
- public:
+public:
   static constexpr int32_t MaxScore = 1000000;
 
   // 0..1,000,000; an empty list scores 0 and a play with every judgement

@@ -8,7 +8,7 @@ namespace QV::Data {
 // and the records. The counters are named after the tiers, worst judgement
 // (Reality) to best (Neregol).
 class ResultData {
- public:
+public:
   int32_t Score = 0;
   float NDK = 0;  // never read; kept so the record has its full shape
   int32_t Reality = 0;

@@ -2,7 +2,9 @@
 
 namespace QV::Gameplay::Managers {
 
-float ScoreManager::ScoreRecord::ToScore() const { throw NotImplementedError("ScoreRecord::ToScore"); }
+float ScoreManager::ScoreRecord::ToScore() const {
+  throw NotImplementedError("ScoreRecord::ToScore");
+}
 int32_t ScoreManager::ScoreRecord::ToResultLevel() const {
   throw NotImplementedError("ScoreRecord::ToResultLevel");
 }
@@ -10,6 +12,8 @@ float ScoreManager::ScoreRecord::ToAcc() const { throw NotImplementedError("Scor
 float ScoreManager::ScoreRecord::ToFixedScore() const {
   throw NotImplementedError("ScoreRecord::ToFixedScore");
 }
-int32_t ScoreManager::ScoreRecord::ToCombo(bool) const { throw NotImplementedError("ScoreRecord::ToCombo"); }
+int32_t ScoreManager::ScoreRecord::ToCombo(bool) const {
+  throw NotImplementedError("ScoreRecord::ToCombo");
+}
 
 }  // namespace QV::Gameplay::Managers

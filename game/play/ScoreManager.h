@@ -7,16 +7,16 @@ namespace QV::Gameplay::Managers {
 // A tally record whose conversions were never settled. Nothing creates one;
 // the conversions fail loudly so nobody mistakes them for real figures.
 class ScoreManager {
- public:
+public:
   ScoreManager() = default;
 
   class NotImplementedError : public std::logic_error {
-   public:
+  public:
     explicit NotImplementedError(const char* what) : std::logic_error(what) {}
   };
 
   class ScoreRecord {
-   public:
+  public:
     explicit ScoreRecord(int32_t index) : index_(index) {}
 
     int32_t Index() const { return index_; }
@@ -39,7 +39,7 @@ class ScoreManager {
     [[noreturn]] float ToFixedScore() const;
     [[noreturn]] int32_t ToCombo(bool b) const;
 
-   private:
+  private:
     int32_t index_ = 0;
     bool isPlayed_ = false;
     int32_t perfect_ = 0;

@@ -10,7 +10,8 @@
 namespace Main {
 
 void AudioClipController::Start() {
-  for (std::shared_ptr<qv::AudioClip>& clip : qv::Resources::LoadAll<qv::AudioClip>("Audio/ClickClip"))
+  for (std::shared_ptr<qv::AudioClip>& clip :
+       qv::Resources::LoadAll<qv::AudioClip>("Audio/ClickClip"))
     audioClips.push_back(std::move(clip));
   LoadExternalClips();
 }
@@ -18,7 +19,8 @@ void AudioClipController::Start() {
 void AudioClipController::LoadExternalClips() {
   const std::string& folder = Config::CustomClickClips();
   if (!qv::Directory::Exists(folder)) return;
-  for (const std::string& file : qv::Directory::GetFiles(folder, "*.wav")) GetClickClip(qv::Path::ToFileUri(file));
+  for (const std::string& file : qv::Directory::GetFiles(folder, "*.wav"))
+    GetClickClip(qv::Path::ToFileUri(file));
 }
 
 void AudioClipController::GetClickClip(const std::string& path) {
@@ -30,7 +32,8 @@ void AudioClipController::GetClickClip(const std::string& path) {
     // A file that arrived but did not decode would sit in the list as a
     // clip that is not there and shift nothing after it; leave it out.
     if (!clip) {
-      qv::Debug::LogError("AudioClipController: the hit sound " + path + " could not be decoded: " + request.error());
+      qv::Debug::LogError("AudioClipController: the hit sound " + path +
+                          " could not be decoded: " + request.error());
       return;
     }
     clip->SetName(name);

@@ -11,7 +11,7 @@ namespace Main {
 // The hit-sound clips a note's ClipNum indexes: the built-in ones first,
 // then the player's own "*.wav" files in the order their decodes finish.
 class AudioClipController : public Base::UnderlyingObject {
- public:
+public:
   std::vector<std::shared_ptr<qv::AudioClip>> audioClips;
 
   void Start() override;

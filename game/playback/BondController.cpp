@@ -16,7 +16,8 @@ void BondController::FindEnds() {
 }
 
 UIController::SpriteController* BondController::Sprite() {
-  if (!spriteController) spriteController = GetComponentInChildren<UIController::SpriteController>(true);
+  if (!spriteController)
+    spriteController = GetComponentInChildren<UIController::SpriteController>(true);
   return spriteController;
 }
 
@@ -38,7 +39,8 @@ void BondController::UpdateObject() {
     t.SetLocalScale(qv::Vector3(0, 0, 0));
     // Hidden bars sleep. Either note wakes its bars when it starts to show
     // and when it goes (so the bar can go too); until then nothing here moves.
-    if (!head->isVisible && !tail->isVisible && Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
+    if (!head->isVisible && !tail->isVisible && Executor.empty() && FixedExecutor.empty())
+      SetEnabled(false);
     return;
   }
   {

@@ -11,7 +11,7 @@ class NoteController;
 // The bar between two consecutive notes of a Hold or Drag chain. It follows
 // both ends every frame and goes when either note is gone.
 class BondController : public Base::UnderlyingObject {
- public:
+public:
   qv::Ref<NoteController> bondHead;
   qv::Ref<NoteController> bondTail;
   // The distance at which the bar is 1 / 0.95 of its template length.
@@ -32,7 +32,7 @@ class BondController : public Base::UnderlyingObject {
   void SetStart();
   void S(Base::Carrier& carrier);
 
- private:
+private:
   void FindEnds();
   UIController::SpriteController* Sprite();
 };

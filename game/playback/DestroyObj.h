@@ -3,6 +3,6 @@
 
 // Lets a button or an animation event remove the object it sits on.
 class DestroyObj : public qv::Behaviour {
- public:
+public:
   void Delete();
 };

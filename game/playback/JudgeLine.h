@@ -8,7 +8,7 @@ class NoteController;
 // misses: the scene's touch controller. Notes reach it through Current so
 // playback never depends on how touches are read.
 class JudgeLine {
- public:
+public:
   virtual ~JudgeLine() = default;
   virtual void TryJudge(NoteController* from) = 0;
   virtual void Miss(NoteController* from) = 0;

@@ -50,7 +50,8 @@ float MainCommander::TimeWithOffset() {
 
 qv::Camera* MainCommander::MainCamera() {
   if (!mainCamera_) {
-    if (qv::GameObject* object = qv::GameObject::Find("MainCamera")) mainCamera_ = object->GetComponent<qv::Camera>();
+    if (qv::GameObject* object = qv::GameObject::Find("MainCamera"))
+      mainCamera_ = object->GetComponent<qv::Camera>();
   }
   return mainCamera_;
 }
@@ -109,7 +110,8 @@ void MainCommander::Initialize(std::shared_ptr<::Map::QvTqv> map) {
       // A file that arrived but did not decode is no song: say so rather
       // than tell everyone the audio is loaded.
       if (!request.clip()) {
-        qv::Debug::LogError("MainCommander: the song " + request.uri() + " could not be decoded: " + request.error());
+        qv::Debug::LogError("MainCommander: the song " + request.uri() +
+                            " could not be decoded: " + request.error());
         return;
       }
       SourcePlayer::SourcePlayer::SetClip(request.clip());
@@ -131,7 +133,8 @@ void MainCommander::StartGame(Base::Carrier& carrier) {
   // Play mode may start before the chart text is read: wait for it.
   if (!Map) return;
   for (::Map::TrackController_QV& record : Map->TrackQv) {
-    if (Track::TrackController* track = InitializeTrack(record)) queues.emplace_back(track->noteQueue);
+    if (Track::TrackController* track = InitializeTrack(record))
+      queues.emplace_back(track->noteQueue);
   }
   // Queues of earlier plays died with their scene.
   std::erase_if(queues, [](const qv::Ref<Track::NoteQueue>& q) { return !q; });
@@ -141,8 +144,10 @@ void MainCommander::StartGame(Base::Carrier& carrier) {
   carrier.state = Base::State::Destroy;
 }
 
-Track::TrackController* MainCommander::InitializeTrack(::Map::TrackController_QV& trackControllerQV) {
-  return AddTrack(trackControllerQV.TrackKeyNum, trackControllerQV.TrackValue, &trackControllerQV.NoteList);
+Track::TrackController* MainCommander::InitializeTrack(
+    ::Map::TrackController_QV& trackControllerQV) {
+  return AddTrack(trackControllerQV.TrackKeyNum, trackControllerQV.TrackValue,
+                  &trackControllerQV.NoteList);
 }
 
 Track::TrackController* MainCommander::AddTrack(int32_t trackKeyNum, float degree,
@@ -164,7 +169,8 @@ Track::TrackController* MainCommander::AddTrack(int32_t trackKeyNum, float degre
   track->trackValue = degree;
   Track::NoteQueue* queue = track->noteQueue;
   if (!queue) {
-    qv::Debug::LogError("MainCommander: track " + std::to_string(trackKeyNum) + " has no note queue");
+    qv::Debug::LogError("MainCommander: track " + std::to_string(trackKeyNum) +
+                        " has no note queue");
     AttachTrack(track);
     return track;
   }
@@ -179,12 +185,13 @@ void MainCommander::AttachTrack(Track::TrackController* track) {
   if (!track) return;
   if (mainElementObj) track->transform().SetParent(&mainElementObj->transform());
   tracks.emplace_back(track);
-  std::stable_sort(tracks.begin(), tracks.end(), [](const qv::Ref<Track::TrackController>& a,
-                                                    const qv::Ref<Track::TrackController>& b) {
-    // Dead tracks sort last; they only wait to be cleared with the scene.
-    if (!a || !b) return static_cast<bool>(a) && !b;
-    return a->trackKeyNum < b->trackKeyNum;
-  });
+  std::stable_sort(
+      tracks.begin(), tracks.end(),
+      [](const qv::Ref<Track::TrackController>& a, const qv::Ref<Track::TrackController>& b) {
+        // Dead tracks sort last; they only wait to be cleared with the scene.
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        return a->trackKeyNum < b->trackKeyNum;
+      });
 }
 
 Track::TrackController* MainCommander::FindTrack(int32_t key) {
@@ -203,9 +210,10 @@ void MainCommander::TestEnd(bool isend, int32_t index) {
     while (isNoteQueueEnd.size() <= at) isNoteQueueEnd.push_back(false);
     isNoteQueueEnd[at] = isend;
   }
-  const bool all = std::all_of(isNoteQueueEnd.begin(), isNoteQueueEnd.end(), [](bool b) { return b; }) &&
-                   std::all_of(negativeKeyQueueEnd_.begin(), negativeKeyQueueEnd_.end(),
-                               [](const auto& kv) { return kv.second; });
+  const bool all =
+      std::all_of(isNoteQueueEnd.begin(), isNoteQueueEnd.end(), [](bool b) { return b; }) &&
+      std::all_of(negativeKeyQueueEnd_.begin(), negativeKeyQueueEnd_.end(),
+                  [](const auto& kv) { return kv.second; });
   if (all) StartRoutine(IsEnd());
 }
 
@@ -217,7 +225,9 @@ qv::Routine MainCommander::IsEnd() {
   IsGameEnd = true;
 }
 
-int32_t MainCommander::RealScoreUpdate() { return QV::Gameplay::FinalScore::RealScoreUpdate(JudgedDeviation); }
+int32_t MainCommander::RealScoreUpdate() {
+  return QV::Gameplay::FinalScore::RealScoreUpdate(JudgedDeviation);
+}
 
 float MainCommander::ND() {
   const float level = Map ? Map->MainQv.NeregolDreamLevel : 0.0f;
@@ -233,7 +243,8 @@ float MainCommander::NeregolDreamValue() {
 void MainCommander::UpdateClip(qv::AudioSource* source, int32_t clipNum) {
   if (!source) return;
   MainCommander* main = Main;
-  AudioClipController* clips = main ? static_cast<AudioClipController*>(main->audioClipController) : nullptr;
+  AudioClipController* clips =
+      main ? static_cast<AudioClipController*>(main->audioClipController) : nullptr;
   if (clips && clipNum >= 0 && static_cast<std::size_t>(clipNum) < clips->audioClips.size())
     source->SetClip(clips->audioClips[static_cast<std::size_t>(clipNum)]);
   else
@@ -263,16 +274,22 @@ void MainCommander::SetSprite() {
       triangleObject ? triangleObject->GetComponent<UIController::SpriteController>() : nullptr;
 
   qv::Camera* camera = MainCamera();
-  const float aspect = camera ? camera->aspect()
-                              : (qv::Screen::height() > 0 ? static_cast<float>(qv::Screen::width()) / qv::Screen::height()
-                                                          : 16.0f / 9.0f);
+  const float aspect = camera
+                           ? camera->aspect()
+                           : (qv::Screen::height() > 0
+                                  ? static_cast<float>(qv::Screen::width()) / qv::Screen::height()
+                                  : 16.0f / 9.0f);
   const bool wide = aspect >= 1.5f;
 
   const char* backgroundSprite = nullptr;
   bool darkTriangle = true;
   switch (theme) {
-    case ::Map::ThemeType::SparkLight: backgroundSprite = wide ? "SparkLight16" : "SparkLight4"; break;
-    case ::Map::ThemeType::Dark: backgroundSprite = wide ? "DarkBackground16" : "DarkBackground4"; break;
+    case ::Map::ThemeType::SparkLight:
+      backgroundSprite = wide ? "SparkLight16" : "SparkLight4";
+      break;
+    case ::Map::ThemeType::Dark:
+      backgroundSprite = wide ? "DarkBackground16" : "DarkBackground4";
+      break;
     case ::Map::ThemeType::Light:
       backgroundSprite = wide ? "Background16" : "Background4";
       darkTriangle = false;
@@ -280,7 +297,8 @@ void MainCommander::SetSprite() {
   }
   if (bg) {
     if (backgroundSprite) bg->LoadFromResources(backgroundSprite);
-    bg->SetSize(wide ? qv::Vector3(aspect * 0.44f * 0.575f, 0.44f, 1) : qv::Vector3(aspect * 1.2f, 1, 1));
+    bg->SetSize(wide ? qv::Vector3(aspect * 0.44f * 0.575f, 0.44f, 1)
+                     : qv::Vector3(aspect * 1.2f, 1, 1));
   }
   if (triangle && darkTriangle) triangle->LoadFromResources("DarkTriangle16");
 }
@@ -296,7 +314,8 @@ qv::AudioType MainCommander::GetAudioType(const std::string& path) {
   return qv::AudioType::UNKNOWN;
 }
 
-qv::Routine MainCommander::GetClip(std::string url, std::function<void(qv::AudioClipRequest&)> webRequestDelegate) {
+qv::Routine MainCommander::GetClip(std::string url,
+                                   std::function<void(qv::AudioClipRequest&)> webRequestDelegate) {
   const qv::AudioType type = GetAudioType(url);
   qv::Debug::Log(url + ", " + qv::AudioTypeName(type));
   std::shared_ptr<qv::AudioClipRequest> request = qv::AudioClipRequest::Get(url, type);

@@ -37,9 +37,9 @@ class ThemeController;
 // is process-wide so any component reaches it without a reference, and the
 // chart and the global values outlive scene changes.
 class MainCommander : public Base::UnderlyingObject {
- public:
+public:
   class GlobalValues {
-   public:
+  public:
     // Seconds added to the chart clock: the player's music offset, the
     // count-in, and notes that shift time.
     float GlobalOffset = 0;
@@ -48,7 +48,7 @@ class MainCommander : public Base::UnderlyingObject {
     void SetGlobalTrackValue(float value);
     qv::Event<> OnGlobalTrackValueChanged;
 
-   private:
+  private:
     float globalTrackValue_ = 0;
   };
 
@@ -118,7 +118,8 @@ class MainCommander : public Base::UnderlyingObject {
 
   Track::TrackController* InitializeTrack(::Map::TrackController_QV& trackControllerQV);
   // The note list stays the chart's: runtime notes refer into it.
-  Track::TrackController* AddTrack(int32_t trackKeyNum, float degree, std::vector<::Map::IntegralNote_QV>* noteList);
+  Track::TrackController* AddTrack(int32_t trackKeyNum, float degree,
+                                   std::vector<::Map::IntegralNote_QV>* noteList);
   void AttachTrack(Track::TrackController* track);
   static Track::TrackController* FindTrack(int32_t key);
 
@@ -172,9 +173,10 @@ class MainCommander : public Base::UnderlyingObject {
 
   // Song loading for the editor.
   static qv::AudioType GetAudioType(const std::string& path);
-  static qv::Routine GetClip(std::string url, std::function<void(qv::AudioClipRequest&)> webRequestDelegate);
+  static qv::Routine GetClip(std::string url,
+                             std::function<void(qv::AudioClipRequest&)> webRequestDelegate);
 
- private:
+private:
   // Reports from tracks with negative keys, which the list cannot index.
   std::map<int32_t, bool> negativeKeyQueueEnd_;
   inline static EditModes editMode_ = EditModes::Tap;

@@ -93,8 +93,9 @@ void MainCommander::DeleteNoteByTime(Note::NoteController* note) {
   auto found = notesByTime.find(note->note->JudgeTime);
   if (found == notesByTime.end()) return;
   std::vector<qv::Ref<Note::NoteController>>& list = found->second;
-  auto it = std::find_if(list.begin(), list.end(),
-                         [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
+  auto it = std::find_if(list.begin(), list.end(), [note](const qv::Ref<Note::NoteController>& n) {
+    return n.get() == note;
+  });
   if (it != list.end()) list.erase(it);
   if (list.size() == 1) ShowSingle(list.front());
 }

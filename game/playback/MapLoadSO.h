@@ -10,7 +10,7 @@ namespace Data {
 // Whoever opens a chart fills both members; the editor's loader reads them
 // and empties them again.
 class MapLoadSO {
- public:
+public:
   std::string filePath;
   std::shared_ptr<Map::QvTqv> map;
 

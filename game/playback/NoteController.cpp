@@ -26,12 +26,16 @@ Main::MainCommander* Conductor() { return Main::MainCommander::Main; }
 
 // The record's time, following its time animation. Most notes have none, and
 // then asking the animation would only cost a reading of the music clock.
-float TimeOf(Map::Note_QV& n) { return n.TimeFloat.FlexibleFloats.empty() ? n.JudgeTime : n.NoteTime(); }
+float TimeOf(Map::Note_QV& n) {
+  return n.TimeFloat.FlexibleFloats.empty() ? n.JudgeTime : n.NoteTime();
+}
 
 }  // namespace
 
 namespace {
-std::shared_ptr<Base::Carrier> Inside(Base::Carrier& c) { return std::shared_ptr<Base::Carrier>(std::shared_ptr<void>(), &c); }
+std::shared_ptr<Base::Carrier> Inside(Base::Carrier& c) {
+  return std::shared_ptr<Base::Carrier>(std::shared_ptr<void>(), &c);
+}
 }  // namespace
 
 NoteController::NoteController()
@@ -61,7 +65,8 @@ Track::NoteQueue* NoteController::NoteQueue() const {
 qv::Vector3 NoteController::WorldPosition() const {
   const qv::Transform& tr = transform();
   const Track::TrackController* track = parentTrack;
-  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform()) return tr.localPosition();
+  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform())
+    return tr.localPosition();
   return tr.position();
 }
 
@@ -82,9 +87,11 @@ void NoteController::Awake() {
 
 void NoteController::OnEnable() {
   if (subscribedGlobal_ != Main::MainCommander::Global) {
-    if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
+    if (subscribedGlobal_)
+      subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
     subscribedGlobal_ = Main::MainCommander::Global;
-    if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
+    if (subscribedGlobal_)
+      subscribedGlobal_->OnGlobalTrackValueChanged.Add(this, &NoteController::UpdateNoteValue);
   }
   if (!tickSubscribed_) {
     SourcePlayer::SourcePlayer::OnTimeTickChange.Add(this, &NoteController::ResetCarrierState);
@@ -103,14 +110,17 @@ void NoteController::OnDisable() {
 }
 
 void NoteController::Unsubscribe() {
-  if (subscribedGlobal_) subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
+  if (subscribedGlobal_)
+    subscribedGlobal_->OnGlobalTrackValueChanged.Remove(this, &NoteController::UpdateNoteValue);
   subscribedGlobal_.reset();
-  if (tickSubscribed_) SourcePlayer::SourcePlayer::OnTimeTickChange.Remove(this, &NoteController::ResetCarrierState);
+  if (tickSubscribed_)
+    SourcePlayer::SourcePlayer::OnTimeTickChange.Remove(this, &NoteController::ResetCarrierState);
   tickSubscribed_ = false;
 }
 
 void NoteController::Start() {
-  if (qv::Transform* parent = transform().parent()) parentTrack = parent->gameObject().GetComponent<Track::TrackController>();
+  if (qv::Transform* parent = transform().parent())
+    parentTrack = parent->gameObject().GetComponent<Track::TrackController>();
   if (isCatchNote) size = qv::Vector3(5, 0.5f, 1);
   // Room for the one-shot added on the first flying frame and the miss check
   // added at hand-over, so adding them never grows the list mid-play.
@@ -141,8 +151,9 @@ void NoteController::OnDestroy() {
 
 void NoteController::UpdateNoteValue() {
   Track::TrackController* track = parentTrack;
-  noteValue = note->TrackValue + (track ? track->trackValue : 0.0f) +
-              (Main::MainCommander::Global ? Main::MainCommander::Global->GlobalTrackValue() : 0.0f);
+  noteValue =
+      note->TrackValue + (track ? track->trackValue : 0.0f) +
+      (Main::MainCommander::Global ? Main::MainCommander::Global->GlobalTrackValue() : 0.0f);
 }
 
 void NoteController::UpdateClip(int32_t clipNum) {
@@ -152,7 +163,8 @@ void NoteController::UpdateClip(int32_t clipNum) {
 
 void NoteController::ResetCarrierState() { carrier->state = Base::State::Active; }
 
-Map::IntegralNote_QV NoteController::MakeNoteQV(const std::vector<Map::Note_QV>* unrealNotes) const {
+Map::IntegralNote_QV NoteController::MakeNoteQV(
+    const std::vector<Map::Note_QV>* unrealNotes) const {
   Map::IntegralNote_QV group;
   group.MasterNote = *note;
   if (unrealNotes) group.UnrealNotes = *unrealNotes;
@@ -215,8 +227,9 @@ void NoteController::Main_(Base::Carrier& c) {
     // A note done with in play (timing over, disarmed, hidden, its LateTime
     // run down, nothing to slide after and nothing left to switch off) can
     // never move again: it stops taking part in the frame.
-    if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy && LateTime < 0 &&
-        !(IsChained() && bondAfter && !ChainOver(*main)) && (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
+    if (IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy &&
+        LateTime < 0 && !(IsChained() && bondAfter && !ChainOver(*main)) &&
+        (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
       c.state = Base::State::Destroy;
       SetEnabled(false);
     } else
@@ -236,9 +249,9 @@ bool NoteController::ChainOver(const Main::MainCommander& main) const {
 void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
   // Only an armed note that waits hidden, on a plain clock: a time animation,
   // memory-pool switching or a hit still counting down keep it in the frame.
-  if (!IsRealPlay || isVisible || !_canPlay || isCatchNote || LateTime >= 0 || main.IsUseMemoryPoolMode ||
-      carrier->state != Base::State::Active || !note->TimeFloat.FlexibleFloats.empty() ||
-      !(note->VisibleNoteLength > 0) || !(Speed > 0))
+  if (!IsRealPlay || isVisible || !_canPlay || isCatchNote || LateTime >= 0 ||
+      main.IsUseMemoryPoolMode || carrier->state != Base::State::Active ||
+      !note->TimeFloat.FlexibleFloats.empty() || !(note->VisibleNoteLength > 0) || !(Speed > 0))
     return;
   const float appears = note->JudgeTime - note->VisibleNoteLength / (Speed * 0.33f);
   // A second before it could show or its window could open; the queue wakes
@@ -275,11 +288,13 @@ void NoteController::ActiveProcess(float t) {
   isVisible = true;
   BondAlive = true;
   // Past its time the note drifts on outwards, at a tenth of the rate.
-  const qv::Vector3 p = t >= 0 ? Main::EasingFunction::Curve(EndVec(), StartVec, t, Map::EasingType::OutQuart)
-                               : Main::EasingFunction::Curve(EndVec(), StartVec, t * 0.1f, Map::EasingType::Linear);
+  const qv::Vector3 p =
+      t >= 0 ? Main::EasingFunction::Curve(EndVec(), StartVec, t, Map::EasingType::OutQuart)
+             : Main::EasingFunction::Curve(EndVec(), StartVec, t * 0.1f, Map::EasingType::Linear);
   SetWorldPosition(p);
   rotation_(p);
-  transform().SetLocalScale(Main::EasingFunction::Curve(NoteScale, qv::Vector3(0, 0, 0), t, Map::EasingType::Linear));
+  transform().SetLocalScale(
+      Main::EasingFunction::Curve(NoteScale, qv::Vector3(0, 0, 0), t, Map::EasingType::Linear));
   if (IsRealPlay && InstantiateNextSeting) {
     nextCarrier_->state = Base::State::Active;
     Add(this, &NoteController::InstantiateNext, nextCarrier_);
@@ -313,7 +328,8 @@ void NoteController::InactiveProcess() {
     const bool longPast = main && tailTime > ownTime && main->DoTimeClock > tailTime + 1.0f &&
                           !(IsRealPlay && tail->_canPlay);
     if (tail && !longPast) {
-      const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) * Speed * 0.33f;
+      const float u =
+          (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) * Speed * 0.33f;
       if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
         if (!isVisible) WakePictures();
         isVisible = true;
@@ -321,7 +337,8 @@ void NoteController::InactiveProcess() {
         const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
         const qv::Vector3 target = c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
         // Half-way each frame: the head slides along the arc after the tail.
-        const qv::Vector3 p = Main::EasingFunction::Curve(WorldPosition(), target, 0.5f, Map::EasingType::Linear);
+        const qv::Vector3 p =
+            Main::EasingFunction::Curve(WorldPosition(), target, 0.5f, Map::EasingType::Linear);
         SetWorldPosition(p);
         rotation_(p);
         return;
@@ -334,7 +351,8 @@ void NoteController::InactiveProcess() {
 
 void NoteController::NotActivatedProcess() {
   Main::MainCommander* main = Conductor();
-  const bool poolOff = IsRealPlay && InstantiateSeting && LateTime <= 0 && main && main->IsUseMemoryPoolMode;
+  const bool poolOff =
+      IsRealPlay && InstantiateSeting && LateTime <= 0 && main && main->IsUseMemoryPoolMode;
   if (isVisible) {
     transform().SetLocalScale(qv::Vector3(0, 0, 0));
     if (InstantiateSeting && IsChained()) SetWorldPosition(StartVec);
@@ -376,7 +394,8 @@ void NoteController::PlaySoundEffect() {
 
 void NoteController::PlayJudgement() {
   Main::MainCommander* main = Conductor();
-  Main::ThemeController* themes = main ? static_cast<Main::ThemeController*>(main->themeController) : nullptr;
+  Main::ThemeController* themes =
+      main ? static_cast<Main::ThemeController*>(main->themeController) : nullptr;
   if (!themes || !themes->currentJudgement) return;
   qv::GameObject* effect = qv::Instantiate(themes->currentJudgement);
   if (!effect) return;
@@ -406,12 +425,17 @@ void NoteController::SetTargetState(Map::InteractiveEvent event, Base::State sta
   if (mine < 0) return;
   const double target = static_cast<double>(mine) + std::trunc(static_cast<double>(it->second));
   if (target < 0 || target >= static_cast<double>(queue->noteList.size())) return;
-  if (NoteController* other = queue->noteList[static_cast<std::size_t>(target)]) other->carrier->state = state;
+  if (NoteController* other = queue->noteList[static_cast<std::size_t>(target)])
+    other->carrier->state = state;
 }
 
-void NoteController::Deactivate(Base::Carrier&) { SetTargetState(Map::InteractiveEvent::Deactivate, Base::State::Ended); }
+void NoteController::Deactivate(Base::Carrier&) {
+  SetTargetState(Map::InteractiveEvent::Deactivate, Base::State::Ended);
+}
 
-void NoteController::Activate(Base::Carrier&) { SetTargetState(Map::InteractiveEvent::Activate, Base::State::Active); }
+void NoteController::Activate(Base::Carrier&) {
+  SetTargetState(Map::InteractiveEvent::Activate, Base::State::Active);
+}
 
 void NoteController::OnMouseDrag() {
   Main::MainCommander* main = Conductor();

@@ -29,7 +29,7 @@ class NoteSpriteController;
 // point as its time comes, turns to face the centre, hides when it is not in
 // play and, when hit, runs its interactive events.
 class NoteController : public Base::UnderlyingObject {
- public:
+public:
   int32_t JudgedTime = 0;
   bool IsRealPlay = false;
   // May be switched off when it hides in memory-pool mode.
@@ -139,9 +139,11 @@ class NoteController : public Base::UnderlyingObject {
   qv::Vector3 WorldPosition() const;
   void SetWorldPosition(const qv::Vector3& p);
 
-  bool IsChained() const { return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag; }
+  bool IsChained() const {
+    return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag;
+  }
 
- private:
+private:
   void Unsubscribe();
   // The chain after this note has nothing more to show.
   bool ChainOver(const Main::MainCommander& main) const;

@@ -32,7 +32,8 @@ void NoteController::TryMiss(Base::Carrier& c) {
 void NoteController::Missed() {
   if (!_canPlay) return;
   _canPlay = false;
-  if (Main::MainCommander* main = Main::MainCommander::Main) main->GetJudgeTimeOrMiss(static_cast<int32_t>(Bad * 1100.0f));
+  if (Main::MainCommander* main = Main::MainCommander::Main)
+    main->GetJudgeTimeOrMiss(static_cast<int32_t>(Bad * 1100.0f));
   if (JudgeLine::Current) JudgeLine::Current->Miss(this);
   if (IsRealPlay)
     if (Track::NoteQueue* queue = NoteQueue()) queue->RealPlay_DynamicProcessManagement_End(this);

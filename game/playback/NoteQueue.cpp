@@ -39,10 +39,9 @@ float TimeOf(const qv::Ref<Note::NoteController>& n) {
 }
 
 void SortByTime(NoteQueue::NoteList& list) {
-  std::stable_sort(list.begin(), list.end(), [](const qv::Ref<Note::NoteController>& a,
-                                                const qv::Ref<Note::NoteController>& b) {
-    return TimeOf(a) < TimeOf(b);
-  });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const qv::Ref<Note::NoteController>& a,
+                      const qv::Ref<Note::NoteController>& b) { return TimeOf(a) < TimeOf(b); });
 }
 
 // Does the note keep the list in time order when it goes in at the end?
@@ -93,7 +92,8 @@ void NoteQueue::AddNotes(std::vector<Map::IntegralNote_QV>* noteList, NoteQueue&
 Note::NoteController* NoteQueue::AddNote(Map::IntegralNote_QV& group) {
   Map::Note_QV& master = group.MasterNote;
   if (master.VisibleNoteLength == 0) return nullptr;
-  const std::string path = std::string(IsPlayMode() ? "Note/" : "Note_Prefab/") + TypeName(master.Type);
+  const std::string path =
+      std::string(IsPlayMode() ? "Note/" : "Note_Prefab/") + TypeName(master.Type);
   std::optional<qv::Template> tmpl = qv::Resources::LoadTemplate(path);
   if (!tmpl || !*tmpl) {
     qv::Debug::LogError("NoteQueue: no note template \"" + path + "\"");
@@ -138,7 +138,8 @@ void NoteQueue::MakeBond(Note::NoteController* catNc) {
   }
 }
 
-void NoteQueue::MakeBond(NoteList& bodyList, const qv::Template& bodyObject, Note::NoteController* catNc) {
+void NoteQueue::MakeBond(NoteList& bodyList, const qv::Template& bodyObject,
+                         Note::NoteController* catNc) {
   if (!catNc) return;
   if (!bodyList.empty() && catNc->note->IsHoldBody) {
     Note::NoteController* previous = nullptr;
@@ -195,8 +196,9 @@ void NoteQueue::BreakBond(NoteList& bodyList, Note::NoteController* catNc, bool 
     qv::Destroy(&after->gameObject());
   }
   if (before && (!joinMid || !after)) qv::Destroy(&before->gameObject());
-  auto found = std::find_if(bodyList.begin(), bodyList.end(),
-                            [catNc](const qv::Ref<Note::NoteController>& n) { return n.get() == catNc; });
+  auto found =
+      std::find_if(bodyList.begin(), bodyList.end(),
+                   [catNc](const qv::Ref<Note::NoteController>& n) { return n.get() == catNc; });
   if (found != bodyList.end()) bodyList.erase(found);
 }
 
@@ -213,9 +215,8 @@ void NoteQueue::FirstSetReadyToActivate() {
     return c->note->JudgeTime;
   };
   std::stable_sort(noteList.begin(), noteList.end(),
-                   [&](const qv::Ref<Note::NoteController>& a, const qv::Ref<Note::NoteController>& b) {
-                     return key(a) < key(b);
-                   });
+                   [&](const qv::Ref<Note::NoteController>& a,
+                       const qv::Ref<Note::NoteController>& b) { return key(a) < key(b); });
 }
 
 Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement() {
@@ -253,8 +254,9 @@ void NoteQueue::RealPlay_DynamicProcessManagement(Note::NoteController* note) {
 
 void NoteQueue::RealPlay_DynamicProcessManagement_End(Note::NoteController* note) {
   if (IsPlayMode()) {
-    auto found = std::find_if(noteList.begin(), noteList.end(),
-                              [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
+    auto found =
+        std::find_if(noteList.begin(), noteList.end(),
+                     [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
     if (found != noteList.end()) noteList.erase(found);
   }
   Main::MainCommander* main = Main::MainCommander::Main;

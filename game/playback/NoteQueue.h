@@ -21,7 +21,7 @@ class TrackController;
 // share a time, switches notes on ahead of time in memory-pool mode and
 // tells the conductor when it has run out.
 class NoteQueue : public Base::UnderlyingObject {
- public:
+public:
   using NoteList = std::vector<qv::Ref<Note::NoteController>>;
 
   // Notes made so far; names the note objects "0", "1", ...
@@ -54,7 +54,8 @@ class NoteQueue : public Base::UnderlyingObject {
   virtual Note::NoteController* AddNote(Map::IntegralNote_QV& note);
 
   void MakeBond(Note::NoteController* catNc);
-  static void MakeBond(NoteList& bodyList, const qv::Template& bodyObject, Note::NoteController* catNc);
+  static void MakeBond(NoteList& bodyList, const qv::Template& bodyObject,
+                       Note::NoteController* catNc);
   // Editing: takes a chained note out of its kind list with its bonds;
   // joinMid joins its neighbours to each other.
   void BreakBond(Note::NoteController* it, bool joinMid);
@@ -78,7 +79,7 @@ class NoteQueue : public Base::UnderlyingObject {
 
   TrackController* Track() const;
 
- private:
+private:
   struct Sleeper {
     float wakeAt;
     qv::Ref<Note::NoteController> note;

@@ -9,7 +9,7 @@ class NoteController;
 // A note's picture: besides the plain swaps it shows the note, and the bond
 // that follows it, in the multiple form when other notes share its time.
 class NoteSpriteController : public UIController::SpriteController {
- public:
+public:
   qv::Ref<NoteController> controller;
 
   void Start() override;
@@ -22,7 +22,7 @@ class NoteSpriteController : public UIController::SpriteController {
   void SetMultiple();
   void SetSingle();
 
- private:
+private:
   NoteController* Controller();
 };
 

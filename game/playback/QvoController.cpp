@@ -35,7 +35,8 @@ void QvoController::LoadQvo(MapLoadSO& loadSO) {
   }
   Main::MainCommander* main = Main::MainCommander::Main;
   if (!main) {
-    qv::Debug::LogError("QvoController: no conductor in the scene to load " + loadSO.filePath + " into");
+    qv::Debug::LogError("QvoController: no conductor in the scene to load " + loadSO.filePath +
+                        " into");
     OnError();
     return;
   }
@@ -44,7 +45,9 @@ void QvoController::LoadQvo(MapLoadSO& loadSO) {
   // point into its records.
   std::shared_ptr<::Map::QvTqv> chart = Main::MainCommander::Map;
   std::stable_sort(chart->TimingPoints.begin(), chart->TimingPoints.end(),
-                   [](const ::Map::TimingPoint_QV& a, const ::Map::TimingPoint_QV& b) { return a.Time < b.Time; });
+                   [](const ::Map::TimingPoint_QV& a, const ::Map::TimingPoint_QV& b) {
+                     return a.Time < b.Time;
+                   });
   for (::Map::TrackController_QV& record : chart->TrackQv) main->InitializeTrack(record);
   // A picker may hand over "source,target": the chart is saved to the last one.
   const std::string& path = loadSO.filePath;
@@ -62,7 +65,8 @@ qv::IoResult QvoController::SaveQvo() {
   if (!chart) return qv::IoResult::Failure("no chart is loaded");
   std::vector<Track::TrackController*> tracks;
   for (qv::GameObject* object : qv::GameObject::FindGameObjectsWithTag("Track"))
-    if (Track::TrackController* track = object->GetComponent<Track::TrackController>()) tracks.push_back(track);
+    if (Track::TrackController* track = object->GetComponent<Track::TrackController>())
+      tracks.push_back(track);
 
   std::vector<::Map::TrackController_QV> records;
   std::vector<std::vector<Note::NoteController*>> orders;
@@ -75,11 +79,13 @@ qv::IoResult QvoController::SaveQvo() {
   chart->TrackQv = std::move(records);
   // The runtime notes pointed into the records just replaced; they follow
   // their groups into the new list so editing can go on after a save.
-  for (std::size_t i = 0; i < tracks.size(); ++i) Track::TrackController::BindRecords(chart->TrackQv[i], orders[i]);
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    Track::TrackController::BindRecords(chart->TrackQv[i], orders[i]);
 
   const qv::IoResult written = qv::File::WriteAllText(Main::MainCommander::QvoPath, chart->Save());
-  if (!written) qv::Debug::LogError("QvoController: could not save the chart to " + Main::MainCommander::QvoPath +
-                                    ": " + written.error);
+  if (!written)
+    qv::Debug::LogError("QvoController: could not save the chart to " +
+                        Main::MainCommander::QvoPath + ": " + written.error);
   return written;
 }
 

@@ -10,7 +10,7 @@ namespace Data {
 // The editor's chart loader and saver: puts the handed-over chart into the
 // conductor with its tracks, and writes the edited chart back to its file.
 class QvoController : public Base::UnderlyingObject {
- public:
+public:
   // Scene setting: the record to load from.
   std::shared_ptr<MapLoadSO> mapLoadSO;
 

@@ -13,7 +13,7 @@ namespace SourcePlayer {
 // Everything is static so the conductor, the play screen and the pause menu
 // reach the music without holding a reference.
 class SourcePlayer : public Base::UnderlyingObject {
- public:
+public:
   inline static qv::Ref<qv::AudioSource> source;
   inline static qv::Event<> OnTimeTickChange;
   inline static qv::Event<std::shared_ptr<qv::AudioClip>> ClipUpdateEvent;
@@ -29,7 +29,7 @@ class SourcePlayer : public Base::UnderlyingObject {
 
   void Start() override;
 
- private:
+private:
   void Idle(Base::Carrier& carrier);
 };
 

@@ -35,7 +35,8 @@ void SpriteController::Awake() {
 }
 
 void SpriteController::SleepIfIdle() {
-  if (sleepWhenIdle && !isRandomVariations && Executor.empty() && FixedExecutor.empty()) SetEnabled(false);
+  if (sleepWhenIdle && !isRandomVariations && Executor.empty() && FixedExecutor.empty())
+    SetEnabled(false);
 }
 
 void SpriteController::fixedUpdate() { SleepIfIdle(); }
@@ -99,8 +100,10 @@ void SpriteController::UpdateSprite2A(std::shared_ptr<qv::Sprite> sprite, int32_
   StartFade(std::move(sprite), time, &SpriteController::UA);
 }
 
-// Both fades count `time` fixed steps down from a full carrier; they differ only in what each step draws.
-void SpriteController::StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time, void (SpriteController::*step)(Base::Carrier&)) {
+// Both fades count `time` fixed steps down from a full carrier; they differ only in what each step
+// draws.
+void SpriteController::StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time,
+                                 void (SpriteController::*step)(Base::Carrier&)) {
   Sprite_ = std::move(sprite);
   isEnd = false;
   auto carrier = std::make_shared<Base::Carrier>();

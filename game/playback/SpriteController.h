@@ -17,7 +17,7 @@ namespace UIController {
 // colours and sizes it, can shimmer its colour, and cross-fades to a new
 // sprite over fixed steps.
 class SpriteController : public Base::UnderlyingObject {
- public:
+public:
   bool isEnd = false;               // the running cross-fade has swapped the sprite
   bool isRandomVariations = false;  // template setting: shimmer every frame
   bool isImage = true;
@@ -59,8 +59,9 @@ class SpriteController : public Base::UnderlyingObject {
   void U(Base::Carrier& carrier);
   void UA(Base::Carrier& carrier);
 
- private:
-  void StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time, void (SpriteController::*step)(Base::Carrier&));
+private:
+  void StartFade(std::shared_ptr<qv::Sprite> sprite, int32_t time,
+                 void (SpriteController::*step)(Base::Carrier&));
   void SleepIfIdle();
   // Level of the fade at this step; swaps the sprite on the first step past half-way.
   float FadeStep(Base::Carrier& carrier);

@@ -8,10 +8,13 @@
 namespace Main {
 
 void ThemeController::Awake() {
-  for (Map::ThemeType theme : {Map::ThemeType::Light, Map::ThemeType::Dark, Map::ThemeType::SparkLight}) {
+  for (Map::ThemeType theme :
+       {Map::ThemeType::Light, Map::ThemeType::Dark, Map::ThemeType::SparkLight}) {
     const std::string name(Map::ChartEnums::Name(theme));
-    BackgroundThemes[theme] = qv::Resources::Load<qv::Sprite>(std::string(BackgroundFolder) + "/" + name);
-    JudgementThemes[theme] = qv::Resources::LoadTemplate(std::string(JudgementFolder) + "/" + name).value_or(qv::Template{});
+    BackgroundThemes[theme] =
+        qv::Resources::Load<qv::Sprite>(std::string(BackgroundFolder) + "/" + name);
+    JudgementThemes[theme] = qv::Resources::LoadTemplate(std::string(JudgementFolder) + "/" + name)
+                                 .value_or(qv::Template{});
   }
 }
 

@@ -2,20 +2,20 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/chart/ChartEnums.h"
 #include "game/chart/MainCommander_QV.h"
-#include "engine/core/Behaviour.h"
 
 namespace Main {
 
 // The chart's themes: the editor background per background theme and the
 // hit effect notes make per judgement theme.
 class ThemeController : public qv::Behaviour {
- public:
+public:
   static constexpr const char* BackgroundFolder = "Themed/Background";
   static constexpr const char* JudgementFolder = "Themed/JudgementPrefab";
 

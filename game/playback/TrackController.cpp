@@ -19,9 +19,10 @@ std::vector<Note::NoteController*> TrackController::SaveOrder() const {
   if (!queue) return notes;
   for (const qv::Ref<Note::NoteController>& ref : queue->noteList)
     if (Note::NoteController* n = ref) notes.push_back(n);
-  std::stable_sort(notes.begin(), notes.end(), [](const Note::NoteController* a, const Note::NoteController* b) {
-    return a->note->JudgeTime < b->note->JudgeTime;
-  });
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Note::NoteController* a, const Note::NoteController* b) {
+                     return a->note->JudgeTime < b->note->JudgeTime;
+                   });
   return notes;
 }
 
@@ -40,7 +41,8 @@ Map::TrackController_QV TrackController::MakeTrackQV() const {
   return record;
 }
 
-void TrackController::BindRecords(Map::TrackController_QV& record, const std::vector<Note::NoteController*>& order) {
+void TrackController::BindRecords(Map::TrackController_QV& record,
+                                  const std::vector<Note::NoteController*>& order) {
   for (std::size_t i = 0; i < order.size() && i < record.NoteList.size(); ++i)
     order[i]->note = &record.NoteList[i].MasterNote;
 }

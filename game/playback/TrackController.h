@@ -18,7 +18,7 @@ class NoteQueue;
 // One runtime track: its key and its value on the judgement circle, and the
 // note queue on the same object (the track template sets it).
 class TrackController : public Base::UnderlyingObject {
- public:
+public:
   float trackValue = 0;
   int32_t trackKeyNum = 0;
   qv::Ref<NoteQueue> noteQueue;
@@ -42,9 +42,10 @@ class TrackController : public Base::UnderlyingObject {
   // After the chart's track list was replaced by MakeTrackQV's records:
   // points every note of `order` (taken before the replacement, while the
   // old records still existed) at its group in `record`.
-  static void BindRecords(Map::TrackController_QV& record, const std::vector<Note::NoteController*>& order);
+  static void BindRecords(Map::TrackController_QV& record,
+                          const std::vector<Note::NoteController*>& order);
 
- private:
+private:
   bool notesInWorldSpace_ = false;
 };
 

@@ -26,7 +26,9 @@ void UnderlyingObject::EraseAt(std::vector<ExecutorEntry>& list, std::size_t i) 
 
 UnderlyingObject::~UnderlyingObject() = default;
 
-void UnderlyingObject::Add(CarrierExecutor executor) { Add(std::move(executor), std::make_shared<Carrier>()); }
+void UnderlyingObject::Add(CarrierExecutor executor) {
+  Add(std::move(executor), std::make_shared<Carrier>());
+}
 
 void UnderlyingObject::Add(CarrierExecutor executor, std::shared_ptr<Carrier> carrier) {
   if (!carrier) carrier = std::make_shared<Carrier>();
@@ -38,7 +40,8 @@ void UnderlyingObject::Remove(const CarrierExecutor& executor) {
   if (i < Executor.size()) EraseAt(Executor, i);
 }
 
-void UnderlyingObject::Remove(const CarrierExecutor& executor, const std::shared_ptr<Carrier>& carrier) {
+void UnderlyingObject::Remove(const CarrierExecutor& executor,
+                              const std::shared_ptr<Carrier>& carrier) {
   for (std::size_t i = 0; i < Executor.size(); ++i) {
     if (Executor[i].executor == executor && Executor[i].carrier == carrier) {
       EraseAt(Executor, i);
@@ -49,7 +52,8 @@ void UnderlyingObject::Remove(const CarrierExecutor& executor, const std::shared
 
 void UnderlyingObject::Remove(std::size_t id) {
   if (id >= Executor.size()) {
-    qv::Debug::LogError("UnderlyingObject: no per-frame executor at position " + std::to_string(id));
+    qv::Debug::LogError("UnderlyingObject: no per-frame executor at position " +
+                        std::to_string(id));
     return;
   }
   EraseAt(Executor, id);
@@ -65,7 +69,9 @@ void UnderlyingObject::Remove() {
   Remove(CarrierExecutor(last.executor), std::shared_ptr<Carrier>(last.carrier));
 }
 
-void UnderlyingObject::AddF(CarrierExecutor executor) { AddF(std::move(executor), std::make_shared<Carrier>()); }
+void UnderlyingObject::AddF(CarrierExecutor executor) {
+  AddF(std::move(executor), std::make_shared<Carrier>());
+}
 
 void UnderlyingObject::AddF(CarrierExecutor executor, std::shared_ptr<Carrier> carrier) {
   Remove(executor);
@@ -80,14 +86,16 @@ void UnderlyingObject::RemoveF(const CarrierExecutor& executor) {
 
 void UnderlyingObject::RemoveF(std::size_t id) {
   if (id >= FixedExecutor.size()) {
-    qv::Debug::LogError("UnderlyingObject: no fixed-step executor at position " + std::to_string(id));
+    qv::Debug::LogError("UnderlyingObject: no fixed-step executor at position " +
+                        std::to_string(id));
     return;
   }
   EraseAt(FixedExecutor, id);
 }
 
 bool UnderlyingObject::SetState(const CarrierExecutor& executor, State state) {
-  if (std::size_t i = FindExecutor(Executor, executor); i < Executor.size()) Executor[i].carrier->state = state;
+  if (std::size_t i = FindExecutor(Executor, executor); i < Executor.size())
+    Executor[i].carrier->state = state;
   if (std::size_t i = FindExecutor(FixedExecutor, executor); i < FixedExecutor.size())
     FixedExecutor[i].carrier->state = state;
   return true;
@@ -128,7 +136,8 @@ void UnderlyingObject::RunPass(Pass pass) {
   } catch (const std::exception& e) {
     // One faulty executor costs its object the rest of this pass, not the
     // frame; the next pass starts from the front with the entries as they are.
-    qv::Debug::LogError(std::string("UnderlyingObject '") + name() + "': executor failed: " + e.what());
+    qv::Debug::LogError(std::string("UnderlyingObject '") + name() +
+                        "': executor failed: " + e.what());
   } catch (...) {
     qv::Debug::LogError(std::string("UnderlyingObject '") + name() + "': executor failed");
   }

@@ -24,7 +24,7 @@ struct ExecutorEntry {
 // run after the fixed-step hook. Work starts by adding an executor and stops
 // by setting its carrier's state.
 class UnderlyingObject : public qv::Behaviour {
- public:
+public:
   UnderlyingObject() = default;
   ~UnderlyingObject() override;
 
@@ -40,7 +40,9 @@ class UnderlyingObject : public qv::Behaviour {
   void Add(CarrierExecutor executor);
   void Add(CarrierExecutor executor, std::shared_ptr<Carrier> carrier);
   template <class C>
-  void Add(C* object, void (C::*method)(Carrier&)) { Add(CarrierExecutor(object, method)); }
+  void Add(C* object, void (C::*method)(Carrier&)) {
+    Add(CarrierExecutor(object, method));
+  }
   template <class C>
   void Add(C* object, void (C::*method)(Carrier&), std::shared_ptr<Carrier> carrier) {
     Add(CarrierExecutor(object, method), std::move(carrier));
@@ -55,7 +57,9 @@ class UnderlyingObject : public qv::Behaviour {
   void AddF(CarrierExecutor executor);
   void AddF(CarrierExecutor executor, std::shared_ptr<Carrier> carrier);
   template <class C>
-  void AddF(C* object, void (C::*method)(Carrier&)) { AddF(CarrierExecutor(object, method)); }
+  void AddF(C* object, void (C::*method)(Carrier&)) {
+    AddF(CarrierExecutor(object, method));
+  }
   template <class C>
   void AddF(C* object, void (C::*method)(Carrier&), std::shared_ptr<Carrier> carrier) {
     AddF(CarrierExecutor(object, method), std::move(carrier));
@@ -71,7 +75,7 @@ class UnderlyingObject : public qv::Behaviour {
   void Update() final;
   void FixedUpdate() final;
 
- private:
+private:
   enum class Pass { Frame, Fixed };
   void RunPass(Pass pass);
   void EraseAt(std::vector<ExecutorEntry>& list, std::size_t i);

@@ -26,7 +26,8 @@ float Util::FloatFromText(const std::string& text, float defaultValue) {
   char* end = nullptr;
   errno = 0;
   const float value = std::strtof(begin, &end);
-  if (end == begin || errno == ERANGE || !OnlyBlanksFrom(end) || std::isnan(value)) return defaultValue;
+  if (end == begin || errno == ERANGE || !OnlyBlanksFrom(end) || std::isnan(value))
+    return defaultValue;
   return value;
 }
 
@@ -39,8 +40,8 @@ void Util::IntFromText(int32_t& output, const std::string& text, int32_t default
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(begin, &end, 10);
-  if (end == begin || errno == ERANGE || !OnlyBlanksFrom(end) || value < std::numeric_limits<int32_t>::min() ||
-      value > std::numeric_limits<int32_t>::max()) {
+  if (end == begin || errno == ERANGE || !OnlyBlanksFrom(end) ||
+      value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
     output = defaultValue;
     return;
   }

@@ -14,7 +14,7 @@ class Transform;
 // Small helpers the editor screens share: lenient number fields, per-axis
 // scaling and emptying a container object.
 class Util {
- public:
+public:
   // The whole text must be a number (surrounding blanks allowed); anything
   // else gives the default, so a half-typed field never turns into a value.
   static float FloatFromText(const std::string& text, float defaultValue);

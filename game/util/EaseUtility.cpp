@@ -27,18 +27,12 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
   if (t > 1.0f) return 1.0f;
 
   switch (easeType) {
-    case Ease::Linear:
-      return t;
-    case Ease::InSine:
-      return 1.0f - Cos(t * kPiOver2);
-    case Ease::OutSine:
-      return Sin(t * kPiOver2);
-    case Ease::InOutSine:
-      return (Cos(time * kPi / duration) - 1.0f) * -0.5f;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return OutQuad(t);
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1.0f - Cos(t * kPiOver2);
+    case Ease::OutSine: return Sin(t * kPiOver2);
+    case Ease::InOutSine: return (Cos(time * kPi / duration) - 1.0f) * -0.5f;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return OutQuad(t);
     case Ease::InOutQuad: {
       const float a = time / (duration * 0.5f);
       if (a < 1.0f) return 0.5f * a * a;
@@ -46,8 +40,7 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
       return -0.5f * (b * (b - 2.0f) - 1.0f);
     }
     case Ease::InCubic:
-    case Ease::InBack:
-      return t * t * t;
+    case Ease::InBack: return t * t * t;
     case Ease::OutCubic:
     case Ease::OutBack: {
       const float b = t - 1.0f;
@@ -60,8 +53,7 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
       const float b = a - 2.0f;
       return 0.5f * (b * b * b + 2.0f);
     }
-    case Ease::InQuart:
-      return t * t * t * t;
+    case Ease::InQuart: return t * t * t * t;
     case Ease::OutQuart: {
       const float b = t - 1.0f;
       return -(b * b * b * b - 1.0f);
@@ -72,8 +64,7 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
       const float b = a - 2.0f;
       return -0.5f * (b * b * b * b - 2.0f);
     }
-    case Ease::InQuint:
-      return t * t * t * t * t;
+    case Ease::InQuint: return t * t * t * t * t;
     case Ease::OutQuint: {
       const float b = t - 1.0f;
       return b * b * b * b * b + 1.0f;
@@ -97,8 +88,7 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
       if (a < 1.0f) return 0.5f * Pow2(10.0f * (a - 1.0f));
       return 0.5f * (2.0f - Pow2(-10.0f * (a - 1.0f)));
     }
-    case Ease::InCirc:
-      return -(std::sqrt(1.0f - t * t) - 1.0f);
+    case Ease::InCirc: return -(std::sqrt(1.0f - t * t) - 1.0f);
     case Ease::OutCirc: {
       const float b = t - 1.0f;
       return std::sqrt(1.0f - b * b);
@@ -132,12 +122,9 @@ float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
       if (a < 1.0f) return -0.5f * Pow2(10.0f * u) * wave;
       return 0.5f * Pow2(-10.0f * u) * wave + 1.0f;
     }
-    case Ease::InBounce:
-      return Bounce::EaseIn(time, duration);
-    case Ease::OutBounce:
-      return Bounce::EaseOut(time, duration);
-    case Ease::InOutBounce:
-      return Bounce::EaseInOut(time, duration);
+    case Ease::InBounce: return Bounce::EaseIn(time, duration);
+    case Ease::OutBounce: return Bounce::EaseOut(time, duration);
+    case Ease::InOutBounce: return Bounce::EaseInOut(time, duration);
   }
   // Values saved by older builds or typed by hand fall back to a gentle curve
   // rather than a jump.

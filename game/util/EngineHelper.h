@@ -4,7 +4,7 @@
 namespace QV::Utils {
 
 class EngineHelper {
- public:
+public:
   // The colour with only its alpha replaced; fades keep their tint.
   static qv::Color SetAlpha(qv::Color color, float alpha) {
     color.a = alpha;

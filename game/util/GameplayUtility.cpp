@@ -22,6 +22,8 @@ float GameplayUtility::GetValueFromTimeAndValue(float now, float startTime, floa
                                                                       startRange, endRange);
 }
 
-float GameplayUtility::GetPositionZFromPosOrder(int order) { return static_cast<float>(order) * -0.02f; }
+float GameplayUtility::GetPositionZFromPosOrder(int order) {
+  return static_cast<float>(order) * -0.02f;
+}
 
 }  // namespace QV::Utils

@@ -7,13 +7,14 @@
 namespace QV::Utils {
 
 class GameplayUtility {
- public:
+public:
   // Distance covered by `time` under a speed easing along the segment, by the
   // trapezoid rule: cheap enough to call for every note every frame.
   static float CalculateDistance(float time, const QV::Data::EachEvent& speedEvent);
 
   static float GetValueFromTimeAndValue(float now, float startTime, float endTime, float startValue,
-                                        float endValue, Ease ease, float startRange, float endRange);
+                                        float endValue, Ease ease, float startRange,
+                                        float endRange);
 
   // Later drawing orders sit nearer the camera.
   static float GetPositionZFromPosOrder(int order);
@@ -46,9 +47,7 @@ class GameplayUtility {
     return IsNullOrEmpty(list.get());
   }
   template <typename List>
-  static bool IsNullOrEmpty(const List& list)
-    requires(!std::is_pointer_v<List>)
-  {
+  static bool IsNullOrEmpty(const List& list) requires(!std::is_pointer_v<List>) {
     return std::size(list) <= 0;
   }
 };

@@ -14,8 +14,8 @@ using qv::TweenHandle;
 TweenHandle TweenHelper::DoColor(qv::Graphic* graphic, qv::Color color, float duration) {
   if (!graphic) return {};
   return qv::Tween::To<qv::Color>(
-      graphic, [graphic] { return graphic->color(); }, [graphic](qv::Color c) { graphic->SetColor(c); }, color,
-      duration);
+      graphic, [graphic] { return graphic->color(); },
+      [graphic](qv::Color c) { graphic->SetColor(c); }, color, duration);
 }
 
 TweenHandle TweenHelper::DoColor(qv::Material* material, qv::Color color, float duration) {
@@ -35,19 +35,22 @@ TweenHandle TweenHelper::DoFade(qv::Graphic* graphic, float alpha, float duratio
 TweenHandle TweenHelper::DoFade(qv::CanvasGroup* group, float alpha, float duration) {
   if (!group) return {};
   return qv::Tween::To<float>(
-      group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha, duration);
+      group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha,
+      duration);
 }
 
 TweenHandle TweenHelper::DoVolume(qv::AudioSource* source, float volume, float duration) {
   if (!source) return {};
   return qv::Tween::To<float>(
-      source, [source] { return source->volume(); }, [source](float v) { source->SetVolume(v); }, volume, duration);
+      source, [source] { return source->volume(); }, [source](float v) { source->SetVolume(v); },
+      volume, duration);
 }
 
 TweenHandle TweenHelper::DoFill(qv::Image* image, float fill, float duration) {
   if (!image) return {};
   return qv::Tween::To<float>(
-      image, [image] { return image->fillAmount(); }, [image](float f) { image->SetFillAmount(f); }, fill, duration);
+      image, [image] { return image->fillAmount(); }, [image](float f) { image->SetFillAmount(f); },
+      fill, duration);
 }
 
 TweenHandle TweenHelper::DoSize(qv::Image* image, qv::Vector2 size, float duration) {
@@ -55,7 +58,8 @@ TweenHandle TweenHelper::DoSize(qv::Image* image, qv::Vector2 size, float durati
   qv::RectTransform* rect = image ? image->rectTransform() : nullptr;
   if (!rect) return {};
   return qv::Tween::To<qv::Vector2>(
-      image, [rect] { return rect->sizeDelta(); }, [rect](qv::Vector2 s) { rect->SetSizeDelta(s); }, size, duration);
+      image, [rect] { return rect->sizeDelta(); }, [rect](qv::Vector2 s) { rect->SetSizeDelta(s); },
+      size, duration);
 }
 
 }  // namespace QV::Utils

@@ -20,7 +20,7 @@ namespace QV::Utils {
 // the caller adds the ease, a delay or a completion. Tweens of components end
 // quietly when the component's object is destroyed.
 class TweenHelper {
- public:
+public:
   // The material property a material's "main colour" is kept under.
   static constexpr const char* MainColorProperty = "u_Color";
 

@@ -18,7 +18,7 @@ namespace {
 // The files are only useful if the game's own loaders take them, under the
 // resource paths the game asks for.
 class ToolsGameLoads : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { Resources::SetRoot(std::string(QV_ASSETS_DIR) + "/Resources"); }
 };
 
@@ -30,7 +30,8 @@ TEST_F(ToolsGameLoads, HitSoundsInClipNumberOrder) {
     EXPECT_EQ(c->frequency(), 48000);
     EXPECT_GT(c->samples(), 0);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"00_Tick", "01_Clap", "02_Snare", "03_Bell", "04_Wood"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"00_Tick", "01_Clap", "02_Snare", "03_Bell", "04_Wood"}));
 }
 
 TEST_F(ToolsGameLoads, EveryLevelsSongAndChartsByTheirCataloguePaths) {
@@ -44,7 +45,8 @@ TEST_F(ToolsGameLoads, EveryLevelsSongAndChartsByTheirCataloguePaths) {
       ASSERT_TRUE(song);
       EXPECT_GE(song->length(), 60.0f);
       for (const std::string& tier : level.tiers) {
-        auto text = Resources::Load<qv::TextAsset>("Chart/" + level.chapterID + "/" + level.songName + "/" + tier);
+        auto text = Resources::Load<qv::TextAsset>("Chart/" + level.chapterID + "/" +
+                                                   level.songName + "/" + tier);
         ASSERT_TRUE(text) << tier;
         Map::ChartParseResult chart = Map::QvTqv::ParseForPlay(text->text());
         ASSERT_TRUE(chart) << tier;

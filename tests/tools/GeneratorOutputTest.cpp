@@ -28,12 +28,13 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
   std::map<std::string, std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).generic_string()] = ReadBytes(e.path());
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), root).generic_string()] = ReadBytes(e.path());
   return files;
 }
 
 class TempDir {
- public:
+public:
   explicit TempDir(const std::string& tag)
       : path_(fs::temp_directory_path() / ("qv_tools_" + tag + "_" + std::to_string(::getpid()))) {
     fs::remove_all(path_);
@@ -42,7 +43,7 @@ class TempDir {
   ~TempDir() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 
- private:
+private:
   fs::path path_;
 };
 
@@ -73,13 +74,15 @@ TEST_P(ToolsGenerator, IsDeterministicAndMatchesTheCommittedFiles) {
     EXPECT_TRUE(other->second == bytes) << path << " differs between two runs";
     const fs::path committed = kAssets / path;
     ASSERT_TRUE(fs::exists(committed)) << path << " is generated but not committed under assets/";
-    EXPECT_TRUE(ReadBytes(committed) == bytes) << path << " differs from the committed file; rerun the generator";
+    EXPECT_TRUE(ReadBytes(committed) == bytes)
+        << path << " differs from the committed file; rerun the generator";
     EXPECT_FALSE(path.ends_with(".tmp")) << "temporary file left behind: " << path;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ToolsGenerator,
-                         ::testing::Values(Generator{"sprites", QV_MAKE_SPRITES}, Generator{"sounds", QV_MAKE_SOUNDS},
+                         ::testing::Values(Generator{"sprites", QV_MAKE_SPRITES},
+                                           Generator{"sounds", QV_MAKE_SOUNDS},
                                            Generator{"charts", QV_MAKE_CHARTS}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,22 +136,30 @@ TEST(ToolsGenerator, RefusesCatalogueNamesThatLeaveTheOutputFolder) {
     bool accepted;
   };
   const Case cases[] = {
-      {"songName", "Paper Lantern", true},     {"songName", "../escape", false}, {"songName", "..", false},
-      {"songName", "a/b", false},              {"chapterID", "..", false},       {"chapterID", "/tmp", false},
-      {"MusicClip", "Music/../../escape", false}, {"MusicClip", "/abs/escape", false},
+      {"songName", "Paper Lantern", true},
+      {"songName", "../escape", false},
+      {"songName", "..", false},
+      {"songName", "a/b", false},
+      {"chapterID", "..", false},
+      {"chapterID", "/tmp", false},
+      {"MusicClip", "Music/../../escape", false},
+      {"MusicClip", "/abs/escape", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.member) + " = " + c.value);
     TempDir dir(std::string("cat_") + c.member);
     fs::create_directories(dir.path() / "cat/chapters");
-    std::ofstream(dir.path() / "cat/index.json") << R"({"chapters": ["chapters/c.json"], "characters": []})";
+    std::ofstream(dir.path() / "cat/index.json")
+        << R"({"chapters": ["chapters/c.json"], "characters": []})";
     std::ostringstream level;
-    level << R"({"identifier": "C", "levels": [{"pathFather": "C", "songID": "x", "levelDiffs": ["Reality"], )"
-          << R"("songName": "S", "MusicClip": "Music/S", ")" << c.member << R"(": ")" << c.value << R"("}]})";
+    level
+        << R"({"identifier": "C", "levels": [{"pathFather": "C", "songID": "x", "levelDiffs": ["Reality"], )"
+        << R"("songName": "S", "MusicClip": "Music/S", ")" << c.member << R"(": ")" << c.value
+        << R"("}]})";
     std::ofstream(dir.path() / "cat/chapters/c.json") << level.str();
     const fs::path out = dir.path() / "out" / "inner";
-    const int raw = Shell(Quote(QV_MAKE_CHARTS) + " --catalogue " + Quote(dir.path() / "cat") + " " + Quote(out) +
-                          " >/dev/null 2>&1");
+    const int raw = Shell(Quote(QV_MAKE_CHARTS) + " --catalogue " + Quote(dir.path() / "cat") +
+                          " " + Quote(out) + " >/dev/null 2>&1");
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), c.accepted ? 0 : 1);
     EXPECT_FALSE(fs::exists(dir.path() / "out" / "escape"));

@@ -100,16 +100,19 @@ TEST(ToolsOggSerial, RewritesSerialAndChecksumOfEveryPage) {
     std::string page = bytes.substr(at, OnePage().size());
     const std::string stored = page.substr(22, 4);
     page.replace(22, 4, std::string(4, '\0'));
-    const unsigned crc = OggSerial::PageCrc(reinterpret_cast<const unsigned char*>(page.data()), page.size());
-    EXPECT_EQ(stored, std::string({char(crc & 255), char((crc >> 8) & 255), char((crc >> 16) & 255), char(crc >> 24)}));
+    const unsigned crc =
+        OggSerial::PageCrc(reinterpret_cast<const unsigned char*>(page.data()), page.size());
+    EXPECT_EQ(stored, std::string({char(crc & 255), char((crc >> 8) & 255), char((crc >> 16) & 255),
+                                   char(crc >> 24)}));
   }
   // The checksum is the Ogg one: the standard check value of "123456789".
-  EXPECT_EQ(OggSerial::PageCrc(reinterpret_cast<const unsigned char*>("123456789"), 9), 0x89A1897Fu);
+  EXPECT_EQ(OggSerial::PageCrc(reinterpret_cast<const unsigned char*>("123456789"), 9),
+            0x89A1897Fu);
 }
 
 TEST(ToolsOggSerial, LeavesBrokenStreamsUntouched) {
-  const std::string cases[] = {"", "not an ogg file at all, just text here", OnePage().substr(0, 30),
-                               OnePage() + "OggX"};
+  const std::string cases[] = {"", "not an ogg file at all, just text here",
+                               OnePage().substr(0, 30), OnePage() + "OggX"};
   for (const std::string& c : cases) {
     std::string bytes = c;
     EXPECT_FALSE(OggSerial::SetSerial(bytes, 7)) << c.size();

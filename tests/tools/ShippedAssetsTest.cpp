@@ -46,7 +46,8 @@ Sound Decode(const fs::path& file) {
   SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &s.info);
   if (!sf) return s;
   s.samples.resize(static_cast<size_t>(s.info.frames * s.info.channels));
-  s.samples.resize(static_cast<size_t>(sf_readf_float(sf, s.samples.data(), s.info.frames) * s.info.channels));
+  s.samples.resize(
+      static_cast<size_t>(sf_readf_float(sf, s.samples.data(), s.info.frames) * s.info.channels));
   sf_close(sf);
   return s;
 }
@@ -62,7 +63,8 @@ std::unique_ptr<Map::QvTqv> ReadChart(const fs::path& file) {
   Map::ChartParseResult r = Map::QvTqv::ParseJson(ReadBytes(file));
   EXPECT_TRUE(r.map) << file << ": " << (r.error ? r.error->ToString() : "");
   EXPECT_TRUE(r.recovered.empty()) << file << " has unreadable note members";
-  EXPECT_TRUE(Map::QvTqv::ParseForPlay(ReadBytes(file))) << file << " is refused by the play reader";
+  EXPECT_TRUE(Map::QvTqv::ParseForPlay(ReadBytes(file)))
+      << file << " is refused by the play reader";
   return std::move(r.map);
 }
 
@@ -75,7 +77,8 @@ const Catalogue& Cat() {
 // (the player hears each one hundreds of times a song).
 TEST(ToolsShippedSounds, HitSoundsAreShortCleanWavs) {
   std::vector<fs::path> clips;
-  for (const auto& e : fs::directory_iterator(kResources / "Audio/ClickClip")) clips.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(kResources / "Audio/ClickClip"))
+    clips.push_back(e.path());
   ASSERT_GE(clips.size(), 4u);
   for (const fs::path& clip : clips) {
     SCOPED_TRACE(clip.string());
@@ -119,10 +122,12 @@ TEST(ToolsShippedSounds, SongsAreOggWithTheirBeatOnTheGrid) {
       const size_t window = static_cast<size_t>(0.02 * s.info.samplerate);
       int louder = 0;
       for (int beat = 1; beat < plan.Beats(); ++beat) {
-        const size_t at = static_cast<size_t>(plan.BeatTime(static_cast<float>(beat)) * s.info.samplerate);
+        const size_t at =
+            static_cast<size_t>(plan.BeatTime(static_cast<float>(beat)) * s.info.samplerate);
         if (Rms(s.samples, at, window) > 2.0f * Rms(s.samples, at - window, window)) ++louder;
       }
-      EXPECT_GE(louder, (plan.Beats() - 1) * 9 / 10) << "beats do not stand out at " << plan.bpm << " BPM";
+      EXPECT_GE(louder, (plan.Beats() - 1) * 9 / 10)
+          << "beats do not stand out at " << plan.bpm << " BPM";
       // Half a beat off the grid there is no such jump, so the test above
       // really measures the grid and not just a loud song.
       int offGrid = 0;
@@ -161,12 +166,14 @@ ChartFacts CheckChart(const Map::QvTqv& chart, const SongPlan& plan) {
       ++f.notes;
       f.kinds.insert(n.Type);
       ++atTime[n.JudgeTime];
-      EXPECT_GT(n.JudgeTime, previous) << "track " << track.TrackKeyNum << " is out of order or stacks two notes";
+      EXPECT_GT(n.JudgeTime, previous)
+          << "track " << track.TrackKeyNum << " is out of order or stacks two notes";
       previous = n.JudgeTime;
       EXPECT_GT(n.JudgeTime, 0.0f);
       EXPECT_LT(n.JudgeTime, plan.LengthSeconds());
       const float beats = n.JudgeTime / plan.BeatSeconds();
-      EXPECT_NEAR(beats * 4, std::round(beats * 4), 0.01f) << n.JudgeTime << " s is off the quarter-beat grid";
+      EXPECT_NEAR(beats * 4, std::round(beats * 4), 0.01f)
+          << n.JudgeTime << " s is off the quarter-beat grid";
       EXPECT_EQ(n.ParentTrackKeyNum, track.TrackKeyNum);
       EXPECT_NE(n.VisibleNoteLength, 0.0f);
       if (n.IsHoldBody) {
@@ -195,7 +202,8 @@ TEST(ToolsShippedCharts, EveryCatalogueTierHasAPlayableChartOnTheBeat) {
       const SongPlan plan = SongPlan::For(level.songID);
       int previousNotes = 0;
       for (const std::string& tier : level.tiers) {
-        const fs::path file = kResources / "Chart" / level.chapterID / level.songName / (tier + ".json");
+        const fs::path file =
+            kResources / "Chart" / level.chapterID / level.songName / (tier + ".json");
         SCOPED_TRACE(file.string());
         ASSERT_TRUE(fs::exists(file));
         auto chart = ReadChart(file);
@@ -233,8 +241,9 @@ TEST(ToolsShippedCharts, DemoChartSetPointsAtItsSong) {
 TEST(ToolsShippedCharts, BenchChartsHaveTheAskedSize) {
   const fs::path out = fs::temp_directory_path() / ("qv_tools_bench_" + std::to_string(::getpid()));
   fs::remove_all(out);
-  ASSERT_EQ(std::system(("'" + std::string(QV_MAKE_CHARTS) + "' --bench 5000 --tracks 8 '" + out.string() +
-                         "' >/dev/null").c_str()),
+  ASSERT_EQ(std::system(("'" + std::string(QV_MAKE_CHARTS) + "' --bench 5000 --tracks 8 '" +
+                         out.string() + "' >/dev/null")
+                            .c_str()),
             0);
   auto chart = ReadChart(out / "bench_5000.json");
   fs::remove_all(out);
@@ -293,7 +302,8 @@ TEST(ToolsShippedSprites, NoteKindsAndMultipleFormsAreDistinct) {
   for (const char* kind : kinds) {
     SCOPED_TRACE(kind);
     SDL_Surface* single = LoadRgba(kResources / "PlayImage" / (std::string(kind) + ".png"));
-    SDL_Surface* multiple = LoadRgba(kResources / "PlayImage" / (std::string(kind) + "Multiple.png"));
+    SDL_Surface* multiple =
+        LoadRgba(kResources / "PlayImage" / (std::string(kind) + "Multiple.png"));
     ASSERT_TRUE(single && multiple);
     const Look a = Measure(single), b = Measure(multiple);
     looks.push_back(a);
@@ -309,7 +319,8 @@ TEST(ToolsShippedSprites, NoteKindsAndMultipleFormsAreDistinct) {
       const float colour = std::fabs(looks[i].r - looks[j].r) + std::fabs(looks[i].g - looks[j].g) +
                            std::fabs(looks[i].b - looks[j].b);
       const float shape = std::fabs(looks[i].covered - looks[j].covered);
-      EXPECT_TRUE(colour > 0.15f || shape > 0.1f) << kinds[i] << " and " << kinds[j] << " look alike";
+      EXPECT_TRUE(colour > 0.15f || shape > 0.1f)
+          << kinds[i] << " and " << kinds[j] << " look alike";
     }
 }
 
@@ -320,19 +331,28 @@ TEST(ToolsShippedSprites, NamedPicturesExistWithTheirAspect) {
     float aspect;  // 0: any
   };
   std::vector<Case> cases = {
-      {"PlayImage/Background16", 16 / 9.0f},     {"PlayImage/Background4", 4 / 3.0f},
-      {"PlayImage/DarkBackground16", 16 / 9.0f}, {"PlayImage/DarkBackground4", 4 / 3.0f},
-      {"PlayImage/SparkLight16", 16 / 9.0f},     {"PlayImage/SparkLight4", 4 / 3.0f},
-      {"PlayImage/DarkTriangle16", 16 / 9.0f},   {"Themed/Background/Light", 0},
-      {"Themed/Background/Dark", 0},                 {"Themed/Background/SparkLight", 0},
-      {"PlayImage/HoldBody", 0},                 {"PlayImage/DragBody", 0},
-      {"PlayImage/HoldBodyMultiple", 0},         {"PlayImage/DragBodyMultiple", 0},
-      {"Themed/HitEffect/Light", 1},                 {"Themed/HitEffect/Dark", 1},
+      {"PlayImage/Background16", 16 / 9.0f},
+      {"PlayImage/Background4", 4 / 3.0f},
+      {"PlayImage/DarkBackground16", 16 / 9.0f},
+      {"PlayImage/DarkBackground4", 4 / 3.0f},
+      {"PlayImage/SparkLight16", 16 / 9.0f},
+      {"PlayImage/SparkLight4", 4 / 3.0f},
+      {"PlayImage/DarkTriangle16", 16 / 9.0f},
+      {"Themed/Background/Light", 0},
+      {"Themed/Background/Dark", 0},
+      {"Themed/Background/SparkLight", 0},
+      {"PlayImage/HoldBody", 0},
+      {"PlayImage/DragBody", 0},
+      {"PlayImage/HoldBodyMultiple", 0},
+      {"PlayImage/DragBodyMultiple", 0},
+      {"Themed/HitEffect/Light", 1},
+      {"Themed/HitEffect/Dark", 1},
       {"Themed/HitEffect/SparkLight", 1},
       {"PlayImage/JudgementArc", 0},
   };
   for (const char* theme : {"Light", "Dark", "SparkLight"})
-    for (int f = 0; f < 8; ++f) cases.push_back({std::string("Effect/") + theme + "/Hit" + std::to_string(f), 1});
+    for (int f = 0; f < 8; ++f)
+      cases.push_back({std::string("Effect/") + theme + "/Hit" + std::to_string(f), 1});
   for (const auto& ch : Cat().chapters) {
     cases.push_back({ch.illustration, 0});
     for (const auto& l : ch.levels) {
@@ -361,7 +381,8 @@ TEST(ToolsShippedSprites, HitEffectFramesFadeOut) {
     int previousPeak = 256;
     float firstSpread = 0, lastSpread = 0;
     for (int frame = 0; frame < 8; ++frame) {
-      SDL_Surface* s = LoadRgba(kResources / "Effect" / theme / ("Hit" + std::to_string(frame) + ".png"));
+      SDL_Surface* s =
+          LoadRgba(kResources / "Effect" / theme / ("Hit" + std::to_string(frame) + ".png"));
       ASSERT_TRUE(s);
       int peak = 0;
       const auto* px = static_cast<const unsigned char*>(s->pixels);

@@ -14,10 +14,10 @@ namespace {
 
 struct TierStyle {
   int tracks;
-  float step;          // grid in beats
-  float chordChance;   // a second note at the same time
-  float chainChance;   // a Hold or Drag chain starts here
-  int longestChain;    // bodies after the head
+  float step;         // grid in beats
+  float chordChance;  // a second note at the same time
+  float chainChance;  // a Hold or Drag chain starts here
+  int longestChain;   // bodies after the head
   Map::ThemeType theme;
 };
 
@@ -84,7 +84,8 @@ Map::QvTqv ChartPlanner::Build(const SongPlan& song, int tier, const Header& hea
   h.RelativeAudioPath = header.audioFile;
   h.NoteClipNum = 5;
   h.BackgroundTheme = h.JudgementTheme = style.theme;
-  chart.TimingPoints.push_back(Map::TimingPoint_QV{0.0f, song.bpm, static_cast<float>(song.beatsPerBar)});
+  chart.TimingPoints.push_back(
+      Map::TimingPoint_QV{0.0f, song.bpm, static_cast<float>(song.beatsPerBar)});
 
   Random r(song.seed * 31 + static_cast<uint64_t>(tier) + 7);
   // Beat by which each track is free again (chains hold a track).
@@ -120,8 +121,8 @@ Map::QvTqv ChartPlanner::Build(const SongPlan& song, int tier, const Header& hea
       } else if (!burst && r.Chance(style.chainChance)) {
         type = r.Chance(0.5f) ? NoteType::Hold : NoteType::Drag;
       } else {
-        const NoteType pick[] = {NoteType::Tap, NoteType::Tap, NoteType::Tap, NoteType::Flick, NoteType::Slick,
-                                 NoteType::Select};
+        const NoteType pick[] = {NoteType::Tap,   NoteType::Tap,   NoteType::Tap,
+                                 NoteType::Flick, NoteType::Slick, NoteType::Select};
         type = burst ? NoteType::Tap : pick[r.Below(6)];
       }
       const float time = song.BeatTime(at);
@@ -144,7 +145,8 @@ Map::QvTqv ChartPlanner::Build(const SongPlan& song, int tier, const Header& hea
         // A partner note at the same time shows both in their multiple form.
         for (int t : free) {
           if (t == track || busyUntil[t] > at || std::abs(t - track) < 2) continue;
-          Place(chart, t, MakeNote(r.Chance(0.5f) ? NoteType::Tap : NoteType::Slick, time, t, false));
+          Place(chart, t,
+                MakeNote(r.Chance(0.5f) ? NoteType::Tap : NoteType::Slick, time, t, false));
           busyUntil[t] = at + style.step;
           break;
         }
@@ -161,13 +163,14 @@ Map::QvTqv ChartPlanner::Bench(int notes, int tracks) {
   chart.MainQv.Speed = 1;
   chart.MainQv.RelativeAudioPath = "bench.ogg";
   chart.TimingPoints.push_back(Map::TimingPoint_QV::Default());
-  const NoteType cycle[] = {NoteType::Tap, NoteType::Flick, NoteType::Slick, NoteType::Hold,
-                            NoteType::Hold, NoteType::Drag, NoteType::Drag, NoteType::Select};
+  const NoteType cycle[] = {NoteType::Tap,  NoteType::Flick, NoteType::Slick, NoteType::Hold,
+                            NoteType::Hold, NoteType::Drag,  NoteType::Drag,  NoteType::Select};
   // Ten notes a second in all: dense, but each track keeps its own order.
   for (int i = 0; i < notes; ++i) {
     const int track = i % tracks;
     const NoteType type = cycle[(i / tracks) % 8];
-    const bool body = (type == NoteType::Hold || type == NoteType::Drag) && (i / tracks) % 8 % 2 == 0;
+    const bool body =
+        (type == NoteType::Hold || type == NoteType::Drag) && (i / tracks) % 8 % 2 == 0;
     Place(chart, track, MakeNote(type, 2.0f + 0.1f * static_cast<float>(i), track, body));
   }
   return chart;

@@ -10,7 +10,7 @@ namespace qvtools {
 // Lays notes on the beats of a generated song. Higher tiers get more tracks,
 // a finer grid, more chords and longer chains; every tier uses all six kinds.
 class ChartPlanner {
- public:
+public:
   struct Header {
     std::string chartArtist;
     std::string songArtist;

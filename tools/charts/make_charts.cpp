@@ -48,7 +48,8 @@ bool ParseCount(const char* text, int& value) {
 int Usage() {
   std::fprintf(stderr,
                "usage: make_charts [--catalogue DIR] OUT_DIR\n"
-               "         writes OUT_DIR/Resources/Chart/<chapter>/<song>/<tier>.json and the demo chart set\n"
+               "         writes OUT_DIR/Resources/Chart/<chapter>/<song>/<tier>.json and the demo "
+               "chart set\n"
                "       make_charts --bench NOTES [--tracks N] OUT_DIR\n"
                "         writes OUT_DIR/bench_<NOTES>.json (N tracks, default 8)\n");
   return 2;
@@ -92,12 +93,14 @@ int main(int argc, char** argv) {
         for (const std::string& tierName : level.tiers) {
           const int tier = qvtools::Catalogue::TierIndex(tierName);
           qvtools::ChartPlanner::Header h;
-          if (tier < static_cast<int>(level.chartArtist.size())) h.chartArtist = level.chartArtist[tier];
-          if (tier < static_cast<int>(level.levelDifficulty.size())) h.difficulty = level.levelDifficulty[tier];
+          if (tier < static_cast<int>(level.chartArtist.size()))
+            h.chartArtist = level.chartArtist[tier];
+          if (tier < static_cast<int>(level.levelDifficulty.size()))
+            h.difficulty = level.levelDifficulty[tier];
           h.songArtist = level.songArtist;
           h.audioFile = fs::path(level.musicClip).filename().string() + ".ogg";
-          const fs::path file =
-              root / "Resources" / "Chart" / level.chapterID / level.songName / (tierName + ".json");
+          const fs::path file = root / "Resources" / "Chart" / level.chapterID / level.songName /
+                                (tierName + ".json");
           if (!WriteChecked(qvtools::ChartPlanner::Build(song, tier, h), file)) return 1;
           ++charts;
         }
@@ -110,7 +113,8 @@ int main(int argc, char** argv) {
     demo.difficulty = 8;
     const fs::path demoFile = root / "StreamingAssets" / qvtools::SongPlan::kDemoFolder /
                               (std::string(qvtools::SongPlan::kDemoName) + ".json");
-    if (!WriteChecked(qvtools::ChartPlanner::Build(qvtools::SongPlan::For(qvtools::SongPlan::kDemoSongID), 2, demo),
+    if (!WriteChecked(qvtools::ChartPlanner::Build(
+                          qvtools::SongPlan::For(qvtools::SongPlan::kDemoSongID), 2, demo),
                       demoFile))
       return 1;
     std::printf("make_charts: %d charts and the demo chart set\n", charts);

@@ -1,8 +1,8 @@
 #include "tools/common/AtomicFile.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace qvtools {
 
@@ -26,7 +26,8 @@ bool AtomicFile::Commit(const fs::path& temp, const fs::path& target, std::strin
     ok = !ec;
   }
   if (!ok) {
-    if (error) *error = "cannot write " + target.string() + (ec ? ": " + ec.message() : std::string());
+    if (error)
+      *error = "cannot write " + target.string() + (ec ? ": " + ec.message() : std::string());
     fs::remove(temp, ec);
   }
   return ok;

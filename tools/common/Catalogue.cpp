@@ -32,7 +32,8 @@ std::string Str(const json& obj, const char* key, const fs::path& file, bool req
     if (required) throw std::runtime_error(file.string() + ": missing \"" + key + "\"");
     return {};
   }
-  if (!it->is_string()) throw std::runtime_error(file.string() + ": \"" + key + "\" is not a string");
+  if (!it->is_string())
+    throw std::runtime_error(file.string() + ": \"" + key + "\" is not a string");
   return it->get<std::string>();
 }
 
@@ -42,13 +43,15 @@ std::string Str(const json& obj, const char* key, const fs::path& file, bool req
 void CheckSegment(const std::string& value, const char* key, const fs::path& file) {
   if (value.empty() || value == "." || value == ".." || value.find('/') != std::string::npos ||
       value.find('\\') != std::string::npos || value.find('\0') != std::string::npos)
-    throw std::runtime_error(file.string() + ": \"" + key + "\" cannot name a folder: \"" + value + "\"");
+    throw std::runtime_error(file.string() + ": \"" + key + "\" cannot name a folder: \"" + value +
+                             "\"");
 }
 
 void CheckResourcePath(const std::string& value, const char* key, const fs::path& file) {
   if (value.empty()) return;
   if (value.front() == '/' || value.back() == '/')
-    throw std::runtime_error(file.string() + ": \"" + key + "\" is not a resource path: \"" + value + "\"");
+    throw std::runtime_error(file.string() + ": \"" + key + "\" is not a resource path: \"" +
+                             value + "\"");
   size_t start = 0;
   while (start <= value.size()) {
     const size_t end = std::min(value.find('/', start), value.size());
@@ -71,7 +74,8 @@ Catalogue Catalogue::Read(const fs::path& folder) {
   const json index = ReadJson(indexPath);
 
   std::vector<std::string> chapterFiles;
-  if (auto t = index.find("tutorial"); t != index.end() && t->is_string()) chapterFiles.push_back(*t);
+  if (auto t = index.find("tutorial"); t != index.end() && t->is_string())
+    chapterFiles.push_back(*t);
   if (auto c = index.find("chapters"); c != index.end() && c->is_array())
     for (const json& f : *c) chapterFiles.push_back(f.get<std::string>());
 
@@ -101,14 +105,17 @@ Catalogue Catalogue::Read(const fs::path& folder) {
         CheckResourcePath(level.selectIll, "selectIll", file);
         CheckResourcePath(level.musicClip, "MusicClip", file);
         if (auto a = l.find("chartArtist"); a != l.end() && a->is_array())
-          for (const json& s : *a) level.chartArtist.push_back(s.is_string() ? s.get<std::string>() : "");
+          for (const json& s : *a)
+            level.chartArtist.push_back(s.is_string() ? s.get<std::string>() : "");
         if (auto d = l.find("levelDifficulty"); d != l.end() && d->is_array())
-          for (const json& v : *d) level.levelDifficulty.push_back(v.is_number() ? v.get<float>() : 0.0f);
+          for (const json& v : *d)
+            level.levelDifficulty.push_back(v.is_number() ? v.get<float>() : 0.0f);
         if (auto t = l.find("levelDiffs"); t != l.end()) {
           if (t->is_array()) {
             for (const json& s : *t) {
               std::string tier = s.get<std::string>();
-              if (TierIndex(tier) < 0) throw std::runtime_error(file.string() + ": unknown tier \"" + tier + "\"");
+              if (TierIndex(tier) < 0)
+                throw std::runtime_error(file.string() + ": unknown tier \"" + tier + "\"");
               level.tiers.push_back(tier);
             }
           } else if (t->is_number_integer()) {
@@ -128,12 +135,14 @@ Catalogue Catalogue::Read(const fs::path& folder) {
       const fs::path file = folder / f.get<std::string>();
       const json doc = ReadJson(file);
       Character ch;
-      if (auto id = doc.find("identifier"); id != doc.end() && id->is_number_integer()) ch.identifier = *id;
+      if (auto id = doc.find("identifier"); id != doc.end() && id->is_number_integer())
+        ch.identifier = *id;
       ch.name = Str(doc, "chapterName", file, true);
       ch.illustration = Str(doc, "illustration", file);
       CheckResourcePath(ch.illustration, "illustration", file);
       if (auto col = doc.find("nameBoxColor"); col != doc.end() && col->is_array())
-        for (size_t i = 0; i < col->size() && i < 4; ++i) ch.nameBoxColor[i] = (*col)[i].get<float>();
+        for (size_t i = 0; i < col->size() && i < 4; ++i)
+          ch.nameBoxColor[i] = (*col)[i].get<float>();
       cat.characters.push_back(std::move(ch));
     }
   }

@@ -10,7 +10,7 @@ namespace qvtools {
 // songs and charts it will ask the resources for. Read from the same JSON
 // files the game reads, so adding a level there is enough to get its files.
 class Catalogue {
- public:
+public:
   struct Level {
     std::string chapterIdentifier;  // of the chapter file holding the level
     std::string chapterID;          // chart folder; defaults to the chapter's identifier
@@ -44,7 +44,8 @@ class Catalogue {
   // generators cannot work with: a half catalogue would ship missing files.
   static Catalogue Read(const std::filesystem::path& folder);
 
-  static constexpr std::array<const char*, 5> kTierNames = {"Reality", "Illusion", "Twist", "Ruin", "Neregol"};
+  static constexpr std::array<const char*, 5> kTierNames = {"Reality", "Illusion", "Twist", "Ruin",
+                                                            "Neregol"};
   // Index of a tier name in kTierNames, or -1.
   static int TierIndex(const std::string& name);
 };

@@ -7,7 +7,7 @@ namespace qvtools {
 // Our own small generator: the standard distributions differ between library
 // versions, and generated assets must come out byte for byte the same.
 class Random {
- public:
+public:
   explicit Random(uint64_t seed) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
   uint64_t Next();
   // Uniform in [0, 1).
@@ -21,7 +21,7 @@ class Random {
   // Stable 64-bit hash of a name, for seeds derived from resource paths.
   static uint64_t Hash(std::string_view text);
 
- private:
+private:
   uint64_t state_;
 };
 

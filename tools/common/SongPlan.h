@@ -8,7 +8,7 @@ namespace qvtools {
 // writer both take it from here, so the notes sit exactly on the beats the
 // listener hears.
 class SongPlan {
- public:
+public:
   std::string songID;
   float bpm = 120;
   int bars = 40;

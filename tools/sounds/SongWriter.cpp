@@ -44,12 +44,14 @@ std::vector<float> SongWriter::Render(const SongPlan& plan) {
       // Bass in eighths on the chord root, an octave jump on the off-beat.
       const int bass = plan.rootNote - 24 + chordRoot[chord];
       synth.Pluck(t, Synth::MidiToHz(bass), static_cast<float>(beat * 0.45), 0.35f, 4);
-      synth.Pluck(t + beat / 2, Synth::MidiToHz(bass + 12), static_cast<float>(beat * 0.4), 0.22f, 4);
+      synth.Pluck(t + beat / 2, Synth::MidiToHz(bass + 12), static_cast<float>(beat * 0.4), 0.22f,
+                  4);
     }
     if (countIn) continue;
     const float barLength = static_cast<float>(beat * plan.beatsPerBar);
     synth.Pad(barStart, Synth::MidiToHz(plan.rootNote + chordRoot[chord]), barLength, 0.06f);
-    synth.Pad(barStart, Synth::MidiToHz(plan.rootNote + chordRoot[chord] + chordThird[chord]), barLength, 0.05f);
+    synth.Pad(barStart, Synth::MidiToHz(plan.rootNote + chordRoot[chord] + chordThird[chord]),
+              barLength, 0.05f);
     if (lastBar) {
       synth.Bell(barStart, 0.4f, Synth::MidiToHz(plan.rootNote + 12));
       continue;
@@ -60,7 +62,8 @@ std::vector<float> SongWriter::Render(const SongPlan& plan) {
       if (!r.Chance(bar % 8 < 4 ? 0.55f : 0.75f)) continue;
       melodyStep = std::clamp(melodyStep + r.Below(5) - 2, 0, 9);
       const int note = plan.rootNote + 12 * (melodyStep / 5) + scale[melodyStep % 5];
-      synth.Pluck(barStart + e * beat / 2, Synth::MidiToHz(note), static_cast<float>(beat * 0.9), 0.18f, 3);
+      synth.Pluck(barStart + e * beat / 2, Synth::MidiToHz(note), static_cast<float>(beat * 0.9),
+                  0.18f, 3);
     }
   }
   synth.Finish(0.85f, 1.0f);
@@ -69,7 +72,8 @@ std::vector<float> SongWriter::Render(const SongPlan& plan) {
 
 namespace {
 
-bool WriteWith(const fs::path& file, const std::vector<float>& samples, int format, bool ogg, std::string* error) {
+bool WriteWith(const fs::path& file, const std::vector<float>& samples, int format, bool ogg,
+               std::string* error) {
   const fs::path temp = AtomicFile::TempFor(file);
   SF_INFO info{};
   info.samplerate = Synth::kRate;
@@ -120,11 +124,13 @@ bool WriteWith(const fs::path& file, const std::vector<float>& samples, int form
 
 }  // namespace
 
-bool SongWriter::WriteWav(const fs::path& file, const std::vector<float>& samples, std::string* error) {
+bool SongWriter::WriteWav(const fs::path& file, const std::vector<float>& samples,
+                          std::string* error) {
   return WriteWith(file, samples, SF_FORMAT_WAV | SF_FORMAT_PCM_16, false, error);
 }
 
-bool SongWriter::WriteOgg(const fs::path& file, const std::vector<float>& samples, std::string* error) {
+bool SongWriter::WriteOgg(const fs::path& file, const std::vector<float>& samples,
+                          std::string* error) {
   return WriteWith(file, samples, SF_FORMAT_OGG | SF_FORMAT_VORBIS, true, error);
 }
 

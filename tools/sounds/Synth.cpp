@@ -19,7 +19,8 @@ void Synth::Kick(double at, float gain) {
   double phase = 0;
   for (size_t i = 0; i < n && s + i < out_.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double freq = 48.0 + 90.0 * std::exp(-t / 0.035);  // the pitch drop is what makes it a kick
+    const double freq =
+        48.0 + 90.0 * std::exp(-t / 0.035);  // the pitch drop is what makes it a kick
     phase += kTwoPi * freq / kRate;
     out_[s + i] += gain * Attack(i) * static_cast<float>(std::sin(phase) * std::exp(-t / 0.11));
   }
@@ -84,7 +85,8 @@ void Synth::Bell(double at, float gain, float freq) {
   for (size_t i = 0; i < n && s + i < out_.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double v = 0;
-    for (int k = 0; k < 4; ++k) v += amps[k] * std::sin(kTwoPi * freq * ratios[k] * t) * std::exp(-t / decay[k]);
+    for (int k = 0; k < 4; ++k)
+      v += amps[k] * std::sin(kTwoPi * freq * ratios[k] * t) * std::exp(-t / decay[k]);
     out_[s + i] += gain * Attack(i) * static_cast<float>(v * 0.5);
   }
 }
@@ -93,7 +95,8 @@ void Synth::Wood(double at, float gain) {
   const size_t s = Start(at), n = static_cast<size_t>(0.08 * kRate);
   for (size_t i = 0; i < n && s + i < out_.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double v = std::sin(kTwoPi * 1150.0 * t) * std::exp(-t / 0.014) + 0.5 * std::sin(kTwoPi * 1870.0 * t) * std::exp(-t / 0.008);
+    const double v = std::sin(kTwoPi * 1150.0 * t) * std::exp(-t / 0.014) +
+                     0.5 * std::sin(kTwoPi * 1870.0 * t) * std::exp(-t / 0.008);
     out_[s + i] += gain * Attack(i) * static_cast<float>(v);
   }
 }

@@ -8,7 +8,7 @@ namespace qvtools {
 // Drum and tone voices mixed into a mono float buffer. Everything is plain
 // arithmetic on our own noise source, so a render is the same on every run.
 class Synth {
- public:
+public:
   static constexpr int kRate = 48000;
 
   explicit Synth(size_t frames, uint64_t seed = 1) : out_(frames, 0.0f), noise_(seed) {}
@@ -32,7 +32,7 @@ class Synth {
 
   static float MidiToHz(int note);
 
- private:
+private:
   std::vector<float> out_;
   Random noise_;
   float Noise() { return noise_.Range(-1.0f, 1.0f); }

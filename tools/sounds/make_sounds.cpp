@@ -1,14 +1,14 @@
 // Synthesises the built-in hit sounds and the catalogue's songs into <out>.
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "tools/common/Catalogue.h"
-#include "tools/common/ToolArgs.h"
 #include "tools/common/SongPlan.h"
+#include "tools/common/ToolArgs.h"
 #include "tools/sounds/SongWriter.h"
 #include "tools/sounds/Synth.h"
 
@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
       Synth s(static_cast<size_t>(c.seconds * Synth::kRate), qvtools::Random::Hash(c.name));
       c.draw(s);
       s.Finish(0.9f, 0.005f);
-      if (!qvtools::SongWriter::WriteWav(root / "Resources/Audio/ClickClip" / (std::string(c.name) + ".wav"),
-                                         s.samples(), &error)) {
+      if (!qvtools::SongWriter::WriteWav(
+              root / "Resources/Audio/ClickClip" / (std::string(c.name) + ".wav"), s.samples(),
+              &error)) {
         std::fprintf(stderr, "make_sounds: %s\n", error.c_str());
         return 1;
       }
@@ -75,8 +76,9 @@ int main(int argc, char** argv) {
         if (!level.musicClip.empty() && done.insert(level.musicClip).second &&
             !song(level.songID, root / "Resources" / (level.musicClip + ".ogg")))
           return 1;
-    if (!song(qvtools::SongPlan::kDemoSongID, root / "StreamingAssets" / qvtools::SongPlan::kDemoFolder /
-                                                  (std::string(qvtools::SongPlan::kDemoName) + ".ogg")))
+    if (!song(qvtools::SongPlan::kDemoSongID,
+              root / "StreamingAssets" / qvtools::SongPlan::kDemoFolder /
+                  (std::string(qvtools::SongPlan::kDemoName) + ".ogg")))
       return 1;
     std::printf("make_sounds: %d files\n", files);
   } catch (const std::exception& e) {

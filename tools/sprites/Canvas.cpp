@@ -27,10 +27,12 @@ float SegmentDistance(Pt p, Pt a, Pt b) {
 }  // namespace
 
 Rgba Rgba::Mix(const Rgba& x, const Rgba& y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+          x.a + (y.a - x.a) * t};
 }
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.0f) {}
+Canvas::Canvas(int width, int height)
+    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.0f) {}
 
 void Canvas::Blend(int x, int y, const Rgba& c, float coverage) {
   const float a = Clamp01(c.a) * coverage;
@@ -55,7 +57,8 @@ void Canvas::Fill(const Distance& shape, const Shader& colour, float softness) {
 }
 
 void Canvas::Fill(const Distance& shape, const Rgba& colour, float softness) {
-  Fill(shape, [colour](float, float) { return colour; }, softness);
+  Fill(
+      shape, [colour](float, float) { return colour; }, softness);
 }
 
 void Canvas::Paint(const Shader& colour) {
@@ -107,11 +110,14 @@ Canvas::Distance Canvas::Ring(Pt c, float r, float thickness) {
 Canvas::Distance Canvas::Arc(Pt c, float r, float thickness, float fromDeg, float toDeg) {
   const float rad = std::numbers::pi_v<float> / 180.0f;
   // Angle 0 points down the picture (+y), positive angles towards +x.
-  auto at = [=](float deg) { return Pt{c.x + r * std::sin(deg * rad), c.y + r * std::cos(deg * rad)}; };
+  auto at = [=](float deg) {
+    return Pt{c.x + r * std::sin(deg * rad), c.y + r * std::cos(deg * rad)};
+  };
   const Pt a = at(fromDeg), b = at(toDeg);
   return [=](float x, float y) {
     const float deg = std::atan2(x - c.x, y - c.y) / rad;
-    if (deg >= fromDeg && deg <= toDeg) return std::fabs(Len(x - c.x, y - c.y) - r) - thickness * 0.5f;
+    if (deg >= fromDeg && deg <= toDeg)
+      return std::fabs(Len(x - c.x, y - c.y) - r) - thickness * 0.5f;
     return std::min(Len(x - a.x, y - a.y), Len(x - b.x, y - b.y)) - thickness * 0.5f;
   };
 }
@@ -178,21 +184,27 @@ Canvas::Distance Canvas::Outline(Distance d, float offset, float thickness) {
 }
 
 Canvas::Distance Canvas::Union(Distance a, Distance b) {
-  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+  return
+      [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
 }
 
 Canvas::Distance Canvas::Subtract(Distance a, Distance b) {
-  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+  return [a = std::move(a), b = std::move(b)](float x, float y) {
+    return std::max(a(x, y), -b(x, y));
+  };
 }
 
 Canvas::Shader Canvas::LinearGradient(Pt from, Pt to, Rgba a, Rgba b) {
   const float dx = to.x - from.x, dy = to.y - from.y;
   const float len2 = std::max(dx * dx + dy * dy, 1e-6f);
-  return [=](float x, float y) { return Rgba::Mix(a, b, Clamp01(((x - from.x) * dx + (y - from.y) * dy) / len2)); };
+  return [=](float x, float y) {
+    return Rgba::Mix(a, b, Clamp01(((x - from.x) * dx + (y - from.y) * dy) / len2));
+  };
 }
 
 Canvas::Shader Canvas::RadialGradient(Pt c, float r, Rgba inner, Rgba outer) {
-  return [=](float x, float y) { return Rgba::Mix(inner, outer, Clamp01(Len(x - c.x, y - c.y) / r)); };
+  return
+      [=](float x, float y) { return Rgba::Mix(inner, outer, Clamp01(Len(x - c.x, y - c.y) / r)); };
 }
 
 }  // namespace qvtools

@@ -24,7 +24,7 @@ struct Pt {
 // distance, which gives one-pixel anti-aliased edges without supersampling.
 // Pixels are kept premultiplied so repeated blending stays exact.
 class Canvas {
- public:
+public:
   using Distance = std::function<float(float x, float y)>;
   using Shader = std::function<Rgba(float x, float y)>;
 
@@ -64,7 +64,7 @@ class Canvas {
   static Shader LinearGradient(Pt from, Pt to, Rgba a, Rgba b);
   static Shader RadialGradient(Pt c, float r, Rgba inner, Rgba outer);
 
- private:
+private:
   int w_, h_;
   std::vector<float> px_;  // premultiplied RGBA
   void Blend(int x, int y, const Rgba& c, float coverage);

@@ -22,8 +22,8 @@ struct NoteLook {
   Rgba colour;
 };
 const NoteLook kLooks[] = {
-    {"Tap", Rgba::Hex(0x4FC3F7)},    {"Flick", Rgba::Hex(0xFF7043)}, {"Slick", Rgba::Hex(0x66BB6A)},
-    {"Hold", Rgba::Hex(0xAB47BC)},   {"Drag", Rgba::Hex(0xF06292)},  {"Select", Rgba::Hex(0x26A69A)},
+    {"Tap", Rgba::Hex(0x4FC3F7)},  {"Flick", Rgba::Hex(0xFF7043)}, {"Slick", Rgba::Hex(0x66BB6A)},
+    {"Hold", Rgba::Hex(0xAB47BC)}, {"Drag", Rgba::Hex(0xF06292)},  {"Select", Rgba::Hex(0x26A69A)},
 };
 
 Rgba Lighter(const Rgba& c, float t) { return Rgba::Mix(c, kWhite, t); }
@@ -32,7 +32,8 @@ Rgba Darker(const Rgba& c, float t) { return Rgba::Mix(c, {0, 0, 0, c.a}, t); }
 Canvas::Distance NoteShape(const std::string& kind, Pt c, float s) {
   if (kind == "Tap") return Canvas::Circle(c, s);
   if (kind == "Flick")  // an upward arrow head: flick away from the arc
-    return Canvas::Triangle({c.x, c.y - s * 1.05f}, {c.x + s * 1.0f, c.y + s * 0.75f}, {c.x - s * 1.0f, c.y + s * 0.75f});
+    return Canvas::Triangle({c.x, c.y - s * 1.05f}, {c.x + s * 1.0f, c.y + s * 0.75f},
+                            {c.x - s * 1.0f, c.y + s * 0.75f});
   if (kind == "Slick") return Canvas::RegularPolygon(c, s * 1.1f, 4, 0);
   if (kind == "Hold") return Canvas::RoundedRect(c, s * 1.15f, s * 0.55f, s * 0.5f);
   if (kind == "Drag") return Canvas::Circle(c, s * 0.62f);
@@ -51,8 +52,8 @@ bool SpriteSet::Save(const Canvas& canvas, const std::string& resourcePath) {
 }
 
 bool SpriteSet::WriteAll(std::string* error) {
-  const bool ok = Notes() && Bonds() && HitEffects() && Backgrounds() && JudgementArc() && Interface() &&
-                  CataloguePictures();
+  const bool ok = Notes() && Bonds() && HitEffects() && Backgrounds() && JudgementArc() &&
+                  Interface() && CataloguePictures();
   if (!ok && error) *error = error_;
   return ok;
 }
@@ -71,8 +72,9 @@ bool SpriteSet::Notes() {
         canvas.Fill(Canvas::Outline(shape, 6, 5), kGold);
       }
       canvas.Fill(Canvas::Grow(shape, 1.5f), Darker(look.colour, 0.45f));
-      canvas.Fill(shape, Canvas::LinearGradient({c.x, c.y - s}, {c.x, c.y + s}, Lighter(look.colour, 0.35f),
-                                                Darker(look.colour, 0.15f)));
+      canvas.Fill(
+          shape, Canvas::LinearGradient({c.x, c.y - s}, {c.x, c.y + s}, Lighter(look.colour, 0.35f),
+                                        Darker(look.colour, 0.15f)));
       canvas.Fill(Canvas::Outline(shape, -5, 3), kWhite.WithAlpha(0.9f));
       const std::string kind = look.name;
       if (kind == "Drag") {
@@ -92,7 +94,8 @@ bool SpriteSet::Notes() {
       } else if (kind == "Slick") {
         canvas.Fill(Canvas::Bar({c.x - 14, c.y + 6}, {c.x + 14, c.y - 6}, 3.5f), kWhite);
       }
-      if (!Save(canvas, std::string("PlayImage/") + look.name + (multiple ? "Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("PlayImage/") + look.name + (multiple ? "Multiple" : "")))
+        return false;
     }
   }
   return true;
@@ -109,17 +112,22 @@ bool SpriteSet::Bonds() {
     for (int multiple = 0; multiple < 2; ++multiple) {
       Canvas canvas(kW, kH);
       const float half = hold ? 88.0f : 48.0f;
-      const Canvas::Distance body = Canvas::RoundedRect({kW / 2.0f, kH / 2.0f}, half, kH / 2.0f - 2, half * 0.6f);
+      const Canvas::Distance body =
+          Canvas::RoundedRect({kW / 2.0f, kH / 2.0f}, half, kH / 2.0f - 2, half * 0.6f);
       if (multiple) canvas.Fill(Canvas::Outline(body, 8, 14), kGold);
       canvas.Fill(body, Canvas::LinearGradient({kW / 2.0f - half, 0}, {kW / 2.0f + half, 0},
-                                               Darker(base, 0.2f).WithAlpha(0.75f), Lighter(base, 0.2f).WithAlpha(0.75f)));
+                                               Darker(base, 0.2f).WithAlpha(0.75f),
+                                               Lighter(base, 0.2f).WithAlpha(0.75f)));
       if (hold) {
-        canvas.Fill(Canvas::Bar({kW / 2.0f, 40}, {kW / 2.0f, kH - 40.0f}, 12), kWhite.WithAlpha(0.8f));
+        canvas.Fill(Canvas::Bar({kW / 2.0f, 40}, {kW / 2.0f, kH - 40.0f}, 12),
+                    kWhite.WithAlpha(0.8f));
       } else {
         // Drag bodies are a dotted trail, so a chain of drags reads as a path.
-        for (int y = 80; y < kH - 60; y += 120) canvas.Fill(Canvas::Circle({kW / 2.0f, float(y)}, 18), kWhite);
+        for (int y = 80; y < kH - 60; y += 120)
+          canvas.Fill(Canvas::Circle({kW / 2.0f, float(y)}, 18), kWhite);
       }
-      if (!Save(canvas, std::string("PlayImage/") + kind + "Body" + (multiple ? "Multiple" : ""))) return false;
+      if (!Save(canvas, std::string("PlayImage/") + kind + "Body" + (multiple ? "Multiple" : "")))
+        return false;
     }
   }
   return true;
@@ -130,15 +138,19 @@ bool SpriteSet::HitEffects() {
   const Pt c{kSize / 2.0f, kSize / 2.0f};
   for (const char* theme : {"Light", "Dark", "SparkLight"}) {
     const std::string t = theme;
-    const Rgba main = t == "Light" ? Rgba::Hex(0x9BE7FF) : t == "Dark" ? Rgba::Hex(0xB388FF) : Rgba::Hex(0xFFE082);
+    const Rgba main = t == "Light"  ? Rgba::Hex(0x9BE7FF)
+                      : t == "Dark" ? Rgba::Hex(0xB388FF)
+                                    : Rgba::Hex(0xFFE082);
     const Rgba core = t == "Dark" ? Rgba::Hex(0x311B92) : kWhite;
     for (int f = 0; f < kFrames; ++f) {
-      // Progress of the burst; the last frame is still faintly visible, a blank one would be wasted.
+      // Progress of the burst; the last frame is still faintly visible, a blank one would be
+      // wasted.
       const float p = static_cast<float>(f) / kFrames;
       const float fade = 1.0f - p * p;
       Canvas canvas(kSize, kSize);
-      canvas.Fill(Canvas::Circle(c, 30 + 40 * p), Canvas::RadialGradient(c, 30 + 40 * p, core.WithAlpha(0.8f * fade),
-                                                                           main.WithAlpha(0.0f)));
+      canvas.Fill(Canvas::Circle(c, 30 + 40 * p),
+                  Canvas::RadialGradient(c, 30 + 40 * p, core.WithAlpha(0.8f * fade),
+                                         main.WithAlpha(0.0f)));
       canvas.Fill(Canvas::Ring(c, 36 + 80 * p, 10 * (1 - p) + 2), main.WithAlpha(fade));
       Random r(Random::Hash(t));
       const int sparks = t == "SparkLight" ? 12 : 8;
@@ -147,10 +159,12 @@ bool SpriteSet::HitEffects() {
         const float reach = r.Range(0.8f, 1.0f) * (40 + 75 * p);
         const Pt tip{c.x + reach * std::sin(a), c.y - reach * std::cos(a)};
         if (t == "SparkLight") {
-          canvas.Fill(Canvas::Star(tip, 10 * (1 - p) + 3, 4 * (1 - p) + 1.5f, 4, 45.0f * f), kGold.WithAlpha(fade));
+          canvas.Fill(Canvas::Star(tip, 10 * (1 - p) + 3, 4 * (1 - p) + 1.5f, 4, 45.0f * f),
+                      kGold.WithAlpha(fade));
         } else if (t == "Dark") {
           const Pt back{c.x + (reach - 18) * std::sin(a), c.y - (reach - 18) * std::cos(a)};
-          const Pt side{c.x + reach * 0.9f * std::sin(a + 0.12f), c.y - reach * 0.9f * std::cos(a + 0.12f)};
+          const Pt side{c.x + reach * 0.9f * std::sin(a + 0.12f),
+                        c.y - reach * 0.9f * std::cos(a + 0.12f)};
           canvas.Fill(Canvas::Triangle(tip, back, side), main.WithAlpha(fade));
         } else {
           canvas.Fill(Canvas::Circle(tip, 6 * (1 - p) + 2), kWhite.WithAlpha(fade));
@@ -173,8 +187,9 @@ Canvas StagePicture(int w, int h, Rgba top, Rgba bottom, Rgba accent, uint64_t s
   Canvas canvas(w, h);
   canvas.Paint(Canvas::LinearGradient({0, 0}, {0, float(h)}, top, bottom));
   const Pt glow{w / 2.0f, h * 0.78f};
-  canvas.Fill(Canvas::Circle(glow, h * 0.55f), Canvas::RadialGradient(glow, h * 0.55f, accent.WithAlpha(0.35f),
-                                                                       accent.WithAlpha(0.0f)));
+  canvas.Fill(
+      Canvas::Circle(glow, h * 0.55f),
+      Canvas::RadialGradient(glow, h * 0.55f, accent.WithAlpha(0.35f), accent.WithAlpha(0.0f)));
   Random r(seed);
   for (int i = 0; i < 14; ++i) {
     const Pt c{r.Range(0, float(w)), r.Range(0, float(h))};
@@ -183,7 +198,8 @@ Canvas StagePicture(int w, int h, Rgba top, Rgba bottom, Rgba accent, uint64_t s
   }
   for (int i = 0; i < 5; ++i) {
     const float y = r.Range(0.1f, 0.6f) * h;
-    canvas.Fill(Canvas::Bar({-10, y}, {w + 10.0f, y + r.Range(-0.2f, 0.2f) * h}, 1.2f), accent.WithAlpha(0.12f));
+    canvas.Fill(Canvas::Bar({-10, y}, {w + 10.0f, y + r.Range(-0.2f, 0.2f) * h}, 1.2f),
+                accent.WithAlpha(0.12f));
   }
   return canvas;
 }
@@ -198,23 +214,32 @@ bool SpriteSet::Backgrounds() {
     Rgba top, bottom, accent;
   };
   const Theme themes[] = {
-      {"Background16", "Background4", "Light", Rgba::Hex(0xF4F1EA), Rgba::Hex(0xC9D8E8), Rgba::Hex(0x5C8DBF)},
-      {"DarkBackground16", "DarkBackground4", "Dark", Rgba::Hex(0x10121C), Rgba::Hex(0x272144), Rgba::Hex(0x8E7CFF)},
-      {"SparkLight16", "SparkLight4", "SparkLight", Rgba::Hex(0x1B1530), Rgba::Hex(0x4A2A3A), Rgba::Hex(0xFFC857)},
+      {"Background16", "Background4", "Light", Rgba::Hex(0xF4F1EA), Rgba::Hex(0xC9D8E8),
+       Rgba::Hex(0x5C8DBF)},
+      {"DarkBackground16", "DarkBackground4", "Dark", Rgba::Hex(0x10121C), Rgba::Hex(0x272144),
+       Rgba::Hex(0x8E7CFF)},
+      {"SparkLight16", "SparkLight4", "SparkLight", Rgba::Hex(0x1B1530), Rgba::Hex(0x4A2A3A),
+       Rgba::Hex(0xFFC857)},
   };
   for (const Theme& t : themes) {
     const uint64_t seed = Random::Hash(t.themed);
-    if (!Save(StagePicture(1280, 720, t.top, t.bottom, t.accent, seed), std::string("PlayImage/") + t.wide) ||
-        !Save(StagePicture(1024, 768, t.top, t.bottom, t.accent, seed), std::string("PlayImage/") + t.narrow) ||
-        !Save(StagePicture(1280, 720, t.bottom, t.top, t.accent, seed + 1), std::string("Themed/Background/") + t.themed))
+    if (!Save(StagePicture(1280, 720, t.top, t.bottom, t.accent, seed),
+              std::string("PlayImage/") + t.wide) ||
+        !Save(StagePicture(1024, 768, t.top, t.bottom, t.accent, seed),
+              std::string("PlayImage/") + t.narrow) ||
+        !Save(StagePicture(1280, 720, t.bottom, t.top, t.accent, seed + 1),
+              std::string("Themed/Background/") + t.themed))
       return false;
   }
   // The dark themes lay a broad downward wedge over the stage that points the
   // eye at the arc.
   Canvas tri(1280, 720);
   tri.Fill(Canvas::Triangle({0, 0}, {1280, 0}, {640, 700}),
-           Canvas::LinearGradient({0, 0}, {0, 700}, Rgba::Hex(0x000000, 0.55f), Rgba::Hex(0x2A1F55, 0.15f)), 3.0f);
-  tri.Fill(Canvas::Outline(Canvas::Triangle({0, 0}, {1280, 0}, {640, 700}), 0, 3), Rgba::Hex(0x8E7CFF, 0.5f));
+           Canvas::LinearGradient({0, 0}, {0, 700}, Rgba::Hex(0x000000, 0.55f),
+                                  Rgba::Hex(0x2A1F55, 0.15f)),
+           3.0f);
+  tri.Fill(Canvas::Outline(Canvas::Triangle({0, 0}, {1280, 0}, {640, 700}), 0, 3),
+           Rgba::Hex(0x8E7CFF, 0.5f));
   return Save(tri, "PlayImage/DarkTriangle16");
 }
 
@@ -227,9 +252,11 @@ bool SpriteSet::JudgementArc() {
   canvas.Fill(Canvas::Arc(c, r, 26, -50, 50), kWhite.WithAlpha(0.18f), 10.0f);
   canvas.Fill(Canvas::Arc(c, r, 8, -50, 50), kWhite);
   for (int deg = -45; deg <= 45; deg += 15)
-    canvas.Fill(Canvas::Bar({c.x + (r - 14) * std::sin(deg * kDeg), c.y + (r - 14) * std::cos(deg * kDeg)},
-                            {c.x + (r + 14) * std::sin(deg * kDeg), c.y + (r + 14) * std::cos(deg * kDeg)}, 2.5f),
-                kWhite.WithAlpha(0.7f));
+    canvas.Fill(
+        Canvas::Bar({c.x + (r - 14) * std::sin(deg * kDeg), c.y + (r - 14) * std::cos(deg * kDeg)},
+                    {c.x + (r + 14) * std::sin(deg * kDeg), c.y + (r + 14) * std::cos(deg * kDeg)},
+                    2.5f),
+        kWhite.WithAlpha(0.7f));
   return Save(canvas, "PlayImage/JudgementArc");
 }
 
@@ -237,8 +264,10 @@ bool SpriteSet::Interface() {
   // Interface pieces are white so that widgets tint them with their colour.
   {
     Canvas c(256, 96);
-    c.Fill(Canvas::RoundedRect({128, 48}, 126, 46, 22), Canvas::LinearGradient({0, 0}, {0, 96}, kWhite, Rgba::Hex(0xDDDDDD)));
-    c.Fill(Canvas::Outline(Canvas::RoundedRect({128, 48}, 126, 46, 22), -2, 2), Rgba::Hex(0x999999));
+    c.Fill(Canvas::RoundedRect({128, 48}, 126, 46, 22),
+           Canvas::LinearGradient({0, 0}, {0, 96}, kWhite, Rgba::Hex(0xDDDDDD)));
+    c.Fill(Canvas::Outline(Canvas::RoundedRect({128, 48}, 126, 46, 22), -2, 2),
+           Rgba::Hex(0x999999));
     if (!Save(c, "UI/Button")) return false;
   }
   {
@@ -273,7 +302,9 @@ bool SpriteSet::Interface() {
   }
   {
     Canvas c(96, 96);
-    c.Fill(Canvas::Union(Canvas::Triangle({14, 48}, {46, 20}, {46, 76}), Canvas::RoundedRect({60, 48}, 24, 8, 4)), kWhite);
+    c.Fill(Canvas::Union(Canvas::Triangle({14, 48}, {46, 20}, {46, 76}),
+                         Canvas::RoundedRect({60, 48}, 24, 8, 4)),
+           kWhite);
     if (!Save(c, "UI/Icon/Back")) return false;
   }
   {
@@ -309,7 +340,8 @@ Canvas Placeholder(int w, int h, const std::string& path) {
     }
     return c;
   };
-  const Rgba sky = fromHue(hue, 0.45f, 0.95f), deep = fromHue(std::fmod(hue + 0.08f, 1.0f), 0.7f, 0.45f);
+  const Rgba sky = fromHue(hue, 0.45f, 0.95f),
+             deep = fromHue(std::fmod(hue + 0.08f, 1.0f), 0.7f, 0.45f);
   const Rgba accent = fromHue(std::fmod(hue + 0.5f, 1.0f), 0.6f, 1.0f);
   Canvas canvas(w, h);
   canvas.Paint(Canvas::LinearGradient({0, 0}, {float(w) * 0.3f, float(h)}, sky, deep));
@@ -321,7 +353,8 @@ Canvas Placeholder(int w, int h, const std::string& path) {
     std::vector<Pt> hill{{0, float(h)}};
     for (int k = 0; k <= 8; ++k) hill.push_back({w * k / 8.0f, base - r.Range(0, h * 0.14f)});
     hill.push_back({float(w), float(h)});
-    canvas.Fill(Canvas::Polygon(hill), Rgba::Mix(deep, {0, 0, 0, 1}, 0.2f * i).WithAlpha(0.75f), 1.5f);
+    canvas.Fill(Canvas::Polygon(hill), Rgba::Mix(deep, {0, 0, 0, 1}, 0.2f * i).WithAlpha(0.75f),
+                1.5f);
   }
   return canvas;
 }
@@ -330,7 +363,8 @@ Canvas CharacterPicture(int w, int h, const Rgba& colour, const std::string& pat
   Canvas canvas = Placeholder(w, h, path);
   const Rgba body = {colour.r, colour.g, colour.b, 1};
   const Pt head{w / 2.0f, h * 0.33f};
-  canvas.Fill(Canvas::RoundedRect({w / 2.0f, h * 0.78f}, w * 0.3f, h * 0.3f, w * 0.18f), Darker(body, 0.25f));
+  canvas.Fill(Canvas::RoundedRect({w / 2.0f, h * 0.78f}, w * 0.3f, h * 0.3f, w * 0.18f),
+              Darker(body, 0.25f));
   canvas.Fill(Canvas::Circle(head, w * 0.17f), Lighter(body, 0.3f));
   canvas.Fill(Canvas::Circle({head.x - w * 0.06f, head.y}, w * 0.022f), Darker(body, 0.8f));
   canvas.Fill(Canvas::Circle({head.x + w * 0.06f, head.y}, w * 0.022f), Darker(body, 0.8f));
@@ -349,16 +383,20 @@ bool SpriteSet::CataloguePictures() {
     return true;
   };
   for (const Catalogue::Chapter& ch : catalogue_.chapters) {
-    if (once(ch.illustration) && !Save(Placeholder(768, 432, ch.illustration), ch.illustration)) return false;
+    if (once(ch.illustration) && !Save(Placeholder(768, 432, ch.illustration), ch.illustration))
+      return false;
     for (const Catalogue::Level& l : ch.levels) {
-      if (once(l.illustration) && !Save(Placeholder(960, 540, l.illustration), l.illustration)) return false;
+      if (once(l.illustration) && !Save(Placeholder(960, 540, l.illustration), l.illustration))
+        return false;
       if (once(l.selectIll) && !Save(Placeholder(480, 270, l.selectIll), l.selectIll)) return false;
     }
   }
   for (const Catalogue::Character& c : catalogue_.characters)
-    if (once(c.illustration) && !Save(CharacterPicture(512, 768, Rgba{c.nameBoxColor[0], c.nameBoxColor[1],
-                                                                       c.nameBoxColor[2], 1}, c.illustration),
-                                      c.illustration))
+    if (once(c.illustration) &&
+        !Save(CharacterPicture(512, 768,
+                               Rgba{c.nameBoxColor[0], c.nameBoxColor[1], c.nameBoxColor[2], 1},
+                               c.illustration),
+              c.illustration))
       return false;
   return true;
 }

@@ -12,14 +12,14 @@ namespace qvtools {
 // <out>/Resources/<path>.png. Drawing is pure arithmetic on fixed seeds, so
 // two runs give the same bytes.
 class SpriteSet {
- public:
+public:
   SpriteSet(std::filesystem::path outRoot, const Catalogue& catalogue);
   // False after the first file that cannot be written; `error` says which.
   bool WriteAll(std::string* error);
   // Resource paths written so far, in writing order.
   const std::vector<std::string>& written() const { return written_; }
 
- private:
+private:
   std::filesystem::path resources_;
   const Catalogue& catalogue_;
   std::vector<std::string> written_;

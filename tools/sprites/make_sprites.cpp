@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   const std::optional<qvtools::ToolArgs> args = qvtools::ParseToolArgs(argc, argv);
   if (!args) {
-    std::fprintf(stderr, "usage: make_sprites [--catalogue DIR] OUT_DIR\n  writes OUT_DIR/Resources/...png\n");
+    std::fprintf(
+        stderr,
+        "usage: make_sprites [--catalogue DIR] OUT_DIR\n  writes OUT_DIR/Resources/...png\n");
     return 2;
   }
   const std::string& out = args->out;

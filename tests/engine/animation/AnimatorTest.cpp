@@ -80,8 +80,10 @@ TEST(Animator, TriggerFiresOnceAndIntAndFloatConditionsCompare) {
   c->AddParameter("Speed", AnimatorControllerParameterType::Float);
   c->AddState("Idle", nullptr).AddState("Flash", flash).AddState("Fever", nullptr);
   c->AddTransition({"", "Flash", {{AnimatorConditionMode::If, "Hit", 0}}});
-  c->AddTransition({"Idle", "Fever",
-                    {{AnimatorConditionMode::Greater, "Combo", 49}, {AnimatorConditionMode::Less, "Speed", 2}}});
+  c->AddTransition(
+      {"Idle",
+       "Fever",
+       {{AnimatorConditionMode::Greater, "Combo", 49}, {AnimatorConditionMode::Less, "Speed", 2}}});
 
   GameObject* go = GameObject::Create<RectTransform>("Judge");
   GameObject* icon = GameObject::Create<RectTransform>("Icon", &go->transform());
@@ -104,7 +106,8 @@ TEST(Animator, TriggerFiresOnceAndIntAndFloatConditionsCompare) {
   EXPECT_NEAR(image->color().a, 0.75f, 1e-5f);
   EXPECT_TRUE(animator->isPlaying());
   animator->Step(0.25f);
-  EXPECT_EQ(animator->currentStateName(), "Flash") << "the trigger was used up, it does not restart the clip";
+  EXPECT_EQ(animator->currentStateName(), "Flash")
+      << "the trigger was used up, it does not restart the clip";
   EXPECT_NEAR(image->color().a, 0.5f, 1e-5f);
   EXPECT_FALSE(animator->GetBool("Combo")) << "wrong type reads as the default";
 }
@@ -118,8 +121,11 @@ TEST(AnimationClip, OnceClampsLoopWrapsAndUnknownPropertiesAreRefused) {
   struct Case {
     WrapMode mode;
     float time, y;
-  } cases[] = {{WrapMode::Once, 1, 2}, {WrapMode::Once, 3, 4}, {WrapMode::Loop, 3, 2},
-               {WrapMode::Loop, 4.5f, 1}, {WrapMode::Once, -1, 0}};
+  } cases[] = {{WrapMode::Once, 1, 2},
+               {WrapMode::Once, 3, 4},
+               {WrapMode::Loop, 3, 2},
+               {WrapMode::Loop, 4.5f, 1},
+               {WrapMode::Once, -1, 0}};
   for (const auto& c : cases) {
     clip.SetWrapMode(c.mode);
     clip.SampleAnimation(*go, c.time);

@@ -41,7 +41,7 @@ TEST(Event, MemberCallbacksCompareByObjectAndMethod) {
   e.Add(&b, &Listener::OnText);
   e.Add(&a, &Listener::Other);
   EXPECT_FALSE(e.Remove(&b, &Listener::Other));  // same object, other method: not a match
-  EXPECT_TRUE(e.Remove(&a, &Listener::OnText));   // a fresh (a, OnText) finds the stored one
+  EXPECT_TRUE(e.Remove(&a, &Listener::OnText));  // a fresh (a, OnText) finds the stored one
   e.Invoke("x");
   EXPECT_EQ(a.got, "other:x");
   EXPECT_EQ(b.got, "x");
@@ -102,16 +102,24 @@ TEST(AnimationCurve, HermiteBetweenKeysClampedOutside) {
   // Linear tangents reproduce a straight line; zero tangents give smoothstep.
   const AnimationCurve line = AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 4.0f);
   const AnimationCurve smooth = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-  const AnimationCurve custom({Keyframe(0.0f, 1.0f, 0.0f, 2.0f), Keyframe(1.0f, 3.0f, -1.0f, 0.0f)});
+  const AnimationCurve custom(
+      {Keyframe(0.0f, 1.0f, 0.0f, 2.0f), Keyframe(1.0f, 3.0f, -1.0f, 0.0f)});
   struct Case {
     const AnimationCurve* curve;
     float t, expected;
   };
   const Case cases[] = {
-      {&line, -1.0f, 0.0f}, {&line, 0.5f, 1.0f}, {&line, 1.5f, 3.0f}, {&line, 9.0f, 4.0f},
-      {&smooth, 0.25f, 0.15625f}, {&smooth, 0.5f, 0.5f}, {&smooth, 0.75f, 0.84375f},
+      {&line, -1.0f, 0.0f},
+      {&line, 0.5f, 1.0f},
+      {&line, 1.5f, 3.0f},
+      {&line, 9.0f, 4.0f},
+      {&smooth, 0.25f, 0.15625f},
+      {&smooth, 0.5f, 0.5f},
+      {&smooth, 0.75f, 0.84375f},
       // h00*1 + h10*2 + h01*3 + h11*(-1) at s = 0.5: 0.5 + 0.25 + 1.5 + 0.125
-      {&custom, 0.5f, 2.375f}, {&custom, 1.0f, 3.0f}, {&custom, 5.0f, 3.0f},
+      {&custom, 0.5f, 2.375f},
+      {&custom, 1.0f, 3.0f},
+      {&custom, 5.0f, 3.0f},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-6f) << "t=" << c.t;
   EXPECT_EQ(AnimationCurve().Evaluate(1.0f), 0.0f);

@@ -42,16 +42,20 @@ TEST(Frame, StepsRunInOrder) {
     g_order.push_back("end of frame");
   }());
   float tweened = 0.0f;
-  Tween::To<float>(nullptr, [&] { return tweened; }, [&](float v) {
-    tweened = v;
-    g_order.push_back("tween");
-  }, 1.0f, 10.0f);
+  Tween::To<float>(
+      nullptr, [&] { return tweened; },
+      [&](float v) {
+        tweened = v;
+        g_order.push_back("tween");
+      },
+      1.0f, 10.0f);
   Engine::Step(0.02);
   g_order.clear();
   Object::Destroy(&s->gameObject());
   Engine::Step(0.02);
-  EXPECT_EQ(g_order, (std::vector<std::string>{"BeginFrame", "FixedUpdate", "Update", "routine", "tween", "LateUpdate",
-                                               "Render", "end of frame", "OnDestroy", "EndFrame"}));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"BeginFrame", "FixedUpdate", "Update", "routine",
+                                               "tween", "LateUpdate", "Render", "end of frame",
+                                               "OnDestroy", "EndFrame"}));
 }
 
 TEST(Frame, FixedStepsFollowGameTime) {
@@ -61,7 +65,11 @@ TEST(Frame, FixedStepsFollowGameTime) {
     int totalSteps;  // floor(frames * delta / 0.02)
     int seen;        // the behaviour starts in frame 1, after that frame's fixed steps
   };
-  const Case cases[] = {{1.0 / 60, 60, 50, 50}, {1.0 / 60, 3, 2, 2}, {0.1, 10, 50, 45}, {0.005, 8, 2, 2}, {0.02, 7, 7, 6}};
+  const Case cases[] = {{1.0 / 60, 60, 50, 50},
+                        {1.0 / 60, 3, 2, 2},
+                        {0.1, 10, 50, 45},
+                        {0.005, 8, 2, 2},
+                        {0.02, 7, 7, 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.delta);
     Engine::Reset();

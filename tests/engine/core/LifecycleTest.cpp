@@ -25,7 +25,8 @@ struct LifecycleCase {
 Log Transitions(const Log& l) {
   Log out;
   for (const auto& s : l)
-    if (s.find(":Update") == std::string::npos && s.find(":LateUpdate") == std::string::npos) out.push_back(s);
+    if (s.find(":Update") == std::string::npos && s.find(":LateUpdate") == std::string::npos)
+      out.push_back(s);
   return out;
 }
 }  // namespace
@@ -155,8 +156,8 @@ TEST(Lifecycle, UpdateOrderIsCreationOrder) {
   late->AddComponent<Recorder>();
   TakeLog();
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"0:Start", "3:Update", "1:Update", "2:Update", "0:Update", "3:LateUpdate", "1:LateUpdate",
-                            "2:LateUpdate", "0:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (Log{"0:Start", "3:Update", "1:Update", "2:Update", "0:Update",
+                            "3:LateUpdate", "1:LateUpdate", "2:LateUpdate", "0:LateUpdate"}));
   // Re-enabling the oldest puts it back in its creation place, not at the end.
   auto* first = GameObject::Find("3")->GetComponent<Recorder>();
   first->SetEnabled(false);
@@ -164,8 +165,8 @@ TEST(Lifecycle, UpdateOrderIsCreationOrder) {
   first->SetEnabled(true);
   TakeLog();
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"3:Update", "1:Update", "2:Update", "0:Update", "3:LateUpdate", "1:LateUpdate",
-                            "2:LateUpdate", "0:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (Log{"3:Update", "1:Update", "2:Update", "0:Update", "3:LateUpdate",
+                            "1:LateUpdate", "2:LateUpdate", "0:LateUpdate"}));
 }
 
 namespace {
@@ -246,6 +247,7 @@ TEST(Lifecycle, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
   Engine::Step(kDt);
   TakeLog();
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"Update of 'bad' threw: bad note data", "good:Update", "good:LateUpdate"}));
+  EXPECT_EQ(TakeLog(),
+            (Log{"Update of 'bad' threw: bad note data", "good:Update", "good:LateUpdate"}));
   Debug::SetListener(nullptr);
 }

@@ -32,12 +32,14 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
   }
   // Straight down: gimbal lock keeps the turn in y.
   const Quaternion down = Quaternion::Euler(90, 30, 0);
-  ExpectNear(Quaternion::Euler(down.eulerAngles()) * Vector3(1, 2, 3), down * Vector3(1, 2, 3), 5e-3f);
+  ExpectNear(Quaternion::Euler(down.eulerAngles()) * Vector3(1, 2, 3), down * Vector3(1, 2, 3),
+             5e-3f);
 }
 
 TEST(Quaternion, LookRotationFacesTheDirection) {
   const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}};
-  for (const Vector3& d : dirs) ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized());
+  for (const Vector3& d : dirs)
+    ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized());
   ExpectNear(Quaternion::LookRotation(Vector3(1, 0, 0)) * Vector3::up(), Vector3(0, 1, 0));
 }
 

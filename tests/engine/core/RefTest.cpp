@@ -21,8 +21,8 @@ struct LateChecker : Behaviour {
 TEST(Ref, DestroyedTargetReadsPresentUntilTheEndOfTheFrameThenAbsent) {
   struct Case {
     const char* name;
-    bool destroyParent;     // destroy the parent instead of the object itself
-    bool refToComponent;    // hold the Recorder rather than the object
+    bool destroyParent;   // destroy the parent instead of the object itself
+    bool refToComponent;  // hold the Recorder rather than the object
   };
   const Case cases[] = {
       {"object", false, false},
@@ -79,8 +79,8 @@ TEST(Ref, DestroyingTwiceOrAfterDeathIsHarmless) {
   Object::Destroy(go);
   Engine::Step(kDt);
   // One OnDisable and one OnDestroy, however often Destroy was called.
-  EXPECT_EQ(TakeLog(), (Log{"twice:Awake", "twice:OnEnable", "twice:Start", "twice:Update", "twice:LateUpdate",
-                            "twice:OnDisable", "twice:OnDestroy"}));
+  EXPECT_EQ(TakeLog(), (Log{"twice:Awake", "twice:OnEnable", "twice:Start", "twice:Update",
+                            "twice:LateUpdate", "twice:OnDisable", "twice:OnDestroy"}));
   Object::Destroy(ref.get());  // null now
   Engine::Step(kDt);
   EXPECT_FALSE(ref);

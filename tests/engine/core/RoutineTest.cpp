@@ -61,23 +61,69 @@ TEST(Routine, EachAwaitableEndsOnTheRightFrameUnderTheVirtualClock) {
   };
   // All start inside the Update of frame 1 (time 1/60); frames last 1/60 s.
   const Case cases[] = {
-      {"next frame", 1.0f, [](Resumed* r) -> Routine { co_await WaitForNextFrame{}; *r = {Time::frameCount(), g_phase}; }, {2, "after Update"}},
-      {"end of frame: the same frame, after LateUpdate", 1.0f,
-       [](Resumed* r) -> Routine { co_await WaitForEndOfFrame{}; *r = {Time::frameCount(), g_phase}; }, {1, "after LateUpdate"}},
-      {"half a second of game time", 1.0f,
-       [](Resumed* r) -> Routine { co_await WaitForSeconds(0.5f); *r = {Time::frameCount(), g_phase}; }, {31, "after Update"}},
-      {"half a second of game time at half speed", 0.5f,
-       [](Resumed* r) -> Routine { co_await WaitForSeconds(0.5f); *r = {Time::frameCount(), g_phase}; }, {61, "after Update"}},
-      {"half a real second ignores the time scale", 0.5f,
-       [](Resumed* r) -> Routine { co_await WaitForSecondsRealtime(0.5f); *r = {Time::frameCount(), g_phase}; }, {31, "after Update"}},
-      {"zero seconds still waits a frame", 1.0f,
-       [](Resumed* r) -> Routine { co_await WaitForSeconds(0.0f); *r = {Time::frameCount(), g_phase}; }, {2, "after Update"}},
-      {"until a predicate holds", 1.0f,
-       [](Resumed* r) -> Routine { co_await WaitUntil([] { return Time::frameCount() >= 4; }); *r = {Time::frameCount(), g_phase}; }, {4, "after Update"}},
-      {"while a predicate holds", 1.0f,
-       [](Resumed* r) -> Routine { co_await WaitWhile([] { return Time::frameCount() < 6; }); *r = {Time::frameCount(), g_phase}; }, {6, "after Update"}},
-      {"a nested routine", 1.0f,
-       [](Resumed* r) -> Routine { co_await TwoFrames(); *r = {Time::frameCount(), g_phase}; }, {3, "after Update"}},
+      {"next frame",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForNextFrame{};
+         *r = {Time::frameCount(), g_phase};
+       },
+       {2, "after Update"}},
+      {"end of frame: the same frame, after LateUpdate",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForEndOfFrame{};
+         *r = {Time::frameCount(), g_phase};
+       },
+       {1, "after LateUpdate"}},
+      {"half a second of game time",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForSeconds(0.5f);
+         *r = {Time::frameCount(), g_phase};
+       },
+       {31, "after Update"}},
+      {"half a second of game time at half speed",
+       0.5f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForSeconds(0.5f);
+         *r = {Time::frameCount(), g_phase};
+       },
+       {61, "after Update"}},
+      {"half a real second ignores the time scale",
+       0.5f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForSecondsRealtime(0.5f);
+         *r = {Time::frameCount(), g_phase};
+       },
+       {31, "after Update"}},
+      {"zero seconds still waits a frame",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitForSeconds(0.0f);
+         *r = {Time::frameCount(), g_phase};
+       },
+       {2, "after Update"}},
+      {"until a predicate holds",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitUntil([] { return Time::frameCount() >= 4; });
+         *r = {Time::frameCount(), g_phase};
+       },
+       {4, "after Update"}},
+      {"while a predicate holds",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await WaitWhile([] { return Time::frameCount() < 6; });
+         *r = {Time::frameCount(), g_phase};
+       },
+       {6, "after Update"}},
+      {"a nested routine",
+       1.0f,
+       [](Resumed* r) -> Routine {
+         co_await TwoFrames();
+         *r = {Time::frameCount(), g_phase};
+       },
+       {3, "after Update"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,11 +178,14 @@ TEST(Routine, StoppedByHandleByDeactivationAndByDestruction) {
   const Case cases[] = {
       {"handle", [](Host* h, RoutineHandle r) { h->StopRoutine(r); }, true},
       {"stop all", [](Host* h, RoutineHandle) { h->StopAllRoutines(); }, true},
-      {"object deactivated", [](Host* h, RoutineHandle) { h->gameObject().SetActive(false); }, true},
+      {"object deactivated", [](Host* h, RoutineHandle) { h->gameObject().SetActive(false); },
+       true},
       {"parent deactivated",
-       [](Host* h, RoutineHandle) { h->transform().parent()->gameObject().SetActive(false); }, true},
+       [](Host* h, RoutineHandle) { h->transform().parent()->gameObject().SetActive(false); },
+       true},
       {"object destroyed", [](Host* h, RoutineHandle) { Object::Destroy(&h->gameObject()); }, true},
-      {"behaviour only disabled: routines keep going", [](Host* h, RoutineHandle) { h->SetEnabled(false); }, false},
+      {"behaviour only disabled: routines keep going",
+       [](Host* h, RoutineHandle) { h->SetEnabled(false); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +197,8 @@ TEST(Routine, StoppedByHandleByDeactivationAndByDestruction) {
     Engine::Step(kDt);
     ASSERT_EQ(n, 2);
     c.stop(h, r);
-    Engine::Step(kDt);  // destruction lands at the end of this frame, after the routine ran once more
+    Engine::Step(
+        kDt);  // destruction lands at the end of this frame, after the routine ran once more
     const int after = n;
     Engine::Step(kDt);
     Engine::Step(kDt);
@@ -174,7 +224,8 @@ TEST(Routine, ARoutineMayDeactivateItsOwnObject) {
   int after = 0;
   h->StartRoutine([](Host* self, int* a) -> Routine {
     co_await WaitForNextFrame{};
-    self->gameObject().SetActive(false);  // stops this very routine; it must end cleanly at its next wait
+    self->gameObject().SetActive(
+        false);  // stops this very routine; it must end cleanly at its next wait
     ++*a;
     co_await WaitForNextFrame{};
     ++*a;
@@ -249,7 +300,8 @@ TEST(Routine, PredicatesThatOwnMemoryAreRefusedInPlaceAndWorkWhenNamed) {
   });
   for (int i = 0; i < 3; ++i) Engine::Step(kDt);
   ASSERT_TRUE(host->handle.running());
-  // Stopped while suspended: the named predicate is freed exactly once (the sanitizer build checks).
+  // Stopped while suspended: the named predicate is freed exactly once (the sanitizer build
+  // checks).
   host->StopRoutine(host->handle);
   EXPECT_FALSE(host->handle.running());
   Engine::Step(kDt);

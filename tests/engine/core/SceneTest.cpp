@@ -47,13 +47,16 @@ TEST(Scene, LoadBuildsAtTheEndOfTheFrameAndWakesOnlyOnceTheSceneExists) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Scenes/A");
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"a1:Start", "a2:Start", "a1:Update", "a2:Update", "a1:LateUpdate", "a2:LateUpdate"}));
+  EXPECT_EQ(TakeLog(), (Log{"a1:Start", "a2:Start", "a1:Update", "a2:Update", "a1:LateUpdate",
+                            "a2:LateUpdate"}));
 
   ASSERT_TRUE(SceneManager::LoadScene("Scenes/B"));
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"a1:Update", "a2:Update", "a1:LateUpdate", "a2:LateUpdate",  // the old scene's last frame
-                            "a1:OnDisable", "a1:OnDestroy", "a2:OnDisable", "a2:OnDestroy",  // then it goes
-                            "first:Awake found=1", "second:Awake", "second:OnEnable"}));
+  EXPECT_EQ(TakeLog(),
+            (Log{"a1:Update", "a2:Update", "a1:LateUpdate",
+                 "a2:LateUpdate",  // the old scene's last frame
+                 "a1:OnDisable", "a1:OnDestroy", "a2:OnDisable", "a2:OnDestroy",  // then it goes
+                 "first:Awake found=1", "second:Awake", "second:OnEnable"}));
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_EQ(GameObject::Find("a1"), nullptr);
 }
@@ -176,7 +179,8 @@ TEST(Template, PlacedInstancesWakeWhereTheyWereAskedToBe) {
              }};
   GameObject* holder = GameObject::Create("holder");
   holder->transform().SetPosition(Vector3(10, 0, 0));
-  GameObject* hit = Instantiate(t, Vector3(3, 4, 5), Quaternion::Euler(0, 0, 90), &holder->transform());
+  GameObject* hit =
+      Instantiate(t, Vector3(3, 4, 5), Quaternion::Euler(0, 0, 90), &holder->transform());
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(WhereAmI::seen, Vector3(3, 4, 5));
   EXPECT_EQ(hit->transform().localPosition(), Vector3(-7, 4, 5));

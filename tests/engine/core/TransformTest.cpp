@@ -58,7 +58,8 @@ TEST(Transform, CyclesAreRefused) {
 TEST(Transform, SiblingOrder) {
   Transform& p = GameObject::Create("p")->transform();
   Transform* kids[3];
-  for (int i = 0; i < 3; ++i) kids[i] = &GameObject::Create("k" + std::to_string(i), &p)->transform();
+  for (int i = 0; i < 3; ++i)
+    kids[i] = &GameObject::Create("k" + std::to_string(i), &p)->transform();
   kids[2]->SetAsFirstSibling();
   EXPECT_EQ(p.GetChild(0), kids[2]);
   EXPECT_EQ(kids[0]->GetSiblingIndex(), 1);

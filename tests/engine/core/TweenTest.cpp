@@ -2,8 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
 using namespace qv;
@@ -13,14 +13,15 @@ constexpr double kDt = 1.0 / 60.0;
 }
 
 TEST(Tween, HitsTheTargetExactlyAtTheDurationAlongItsEase) {
-  const Ease eases[] = {Ease::Linear, Ease::InQuad, Ease::OutCubic, Ease::InOutSine, Ease::OutBack, Ease::OutBounce,
-                        Ease::InOutExpo, Ease::OutElastic};
+  const Ease eases[] = {Ease::Linear,  Ease::InQuad,    Ease::OutCubic,  Ease::InOutSine,
+                        Ease::OutBack, Ease::OutBounce, Ease::InOutExpo, Ease::OutElastic};
   for (Ease ease : eases) {
     SCOPED_TRACE(static_cast<int>(ease));
     Engine::Reset();
     float value = 2.0f;
     int completed = 0;
-    Tween::To<float>(nullptr, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 0.5f)
+    Tween::To<float>(
+        nullptr, [&] { return value; }, [&](float v) { value = v; }, 10.0f, 0.5f)
         .SetEase(ease)
         .OnComplete([&] { ++completed; });
     for (int k = 1; k < 30; ++k) {
@@ -39,7 +40,8 @@ TEST(Tween, HitsTheTargetExactlyAtTheDurationAlongItsEase) {
 
 TEST(Tween, DelayPostponesTheStartAndReadsTheValueWhenItBegins) {
   Vector3 v(0, 0, 0);
-  Tween::To<Vector3>(nullptr, [&] { return v; }, [&](Vector3 x) { v = x; }, Vector3(1, 2, 3), 0.2f)
+  Tween::To<Vector3>(
+      nullptr, [&] { return v; }, [&](Vector3 x) { v = x; }, Vector3(1, 2, 3), 0.2f)
       .SetEase(Ease::Linear)
       .SetDelay(0.1f);
   Engine::Step(0.05);
@@ -59,7 +61,8 @@ TEST(Tween, MadeDuringAFrameFirstMovesInTheNextOne) {
     float* value = nullptr;
     void Update() override {
       if (Time::frameCount() != 2) return;
-      Tween::To<float>(nullptr, [v = value] { return *v; }, [v = value](float x) { *v = x; }, 1.0f, 0.1f)
+      Tween::To<float>(
+          nullptr, [v = value] { return *v; }, [v = value](float x) { *v = x; }, 1.0f, 0.1f)
           .SetEase(Ease::Linear);
     }
   };
@@ -78,7 +81,8 @@ TEST(Tween, DroppedWhenItsOwnerIsDestroyed) {
   GameObject* owner = GameObject::Create("owner");
   float value = 0.0f;
   int completed = 0;
-  TweenHandle h = Tween::To<float>(owner, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+  TweenHandle h = Tween::To<float>(
+                      owner, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
                       .OnComplete([&] { ++completed; });
   Engine::Step(0.1);
   Engine::Step(0.1);
@@ -104,7 +108,8 @@ TEST(Tween, KillStopsOrCompletes) {
     Engine::Reset();
     float value = 0.0f;
     int completed = 0;
-    TweenHandle h = Tween::To<float>(nullptr, [&] { return value; }, [&](float v) { value = v; }, 5.0f, 1.0f)
+    TweenHandle h = Tween::To<float>(
+                        nullptr, [&] { return value; }, [&](float v) { value = v; }, 5.0f, 1.0f)
                         .OnComplete([&] { ++completed; });
     Engine::Step(0.1);
     Engine::Step(0.1);

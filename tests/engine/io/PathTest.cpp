@@ -7,90 +7,98 @@ namespace qv {
 namespace {
 
 struct CombineCase {
-    std::string a, b, want;
+  std::string a, b, want;
 };
 
 TEST(PathTest, CombineJoinsAndLetsARootedPartWin) {
-    const CombineCase cases[] = {
-        {"a", "b", "a/b"},
-        {"a/", "b", "a/b"},
-        {"/data", "charts/x.json", "/data/charts/x.json"},
-        {"a", "/abs", "/abs"},
-        {"/x/y", "/z", "/z"},
-        {"", "b", "b"},
-        {"a", "", "a"},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Path::Combine(c.a, c.b), c.want) << c.a << " + " << c.b;
-    EXPECT_EQ(Path::Combine("a", "b", "c"), "a/b/c");
-    EXPECT_EQ(Path::Combine("a", "/b", "c", "d.txt"), "/b/c/d.txt");
-    EXPECT_EQ(Path::Combine("a", "b", "/c"), "/c");
+  const CombineCase cases[] = {
+      {"a", "b", "a/b"},
+      {"a/", "b", "a/b"},
+      {"/data", "charts/x.json", "/data/charts/x.json"},
+      {"a", "/abs", "/abs"},
+      {"/x/y", "/z", "/z"},
+      {"", "b", "b"},
+      {"a", "", "a"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Path::Combine(c.a, c.b), c.want) << c.a << " + " << c.b;
+  EXPECT_EQ(Path::Combine("a", "b", "c"), "a/b/c");
+  EXPECT_EQ(Path::Combine("a", "/b", "c", "d.txt"), "/b/c/d.txt");
+  EXPECT_EQ(Path::Combine("a", "b", "/c"), "/c");
 }
 
 struct NameCase {
-    std::string path, dir, file, stem, ext;
+  std::string path, dir, file, stem, ext;
 };
 
 TEST(PathTest, NamePartsOfAPath) {
-    const NameCase cases[] = {
-        {"a/b/c.txt", "a/b", "c.txt", "c", ".txt"},
-        {"c.txt", "", "c.txt", "c", ".txt"},
-        {"/c.txt", "/", "c.txt", "c", ".txt"},
-        {"/", "", "", "", ""},
-        {"a/b/", "a/b", "", "", ""},
-        {"a//b", "a", "b", "b", ""},
-        {"x/song.v2.ogg", "x", "song.v2.ogg", "song.v2", ".ogg"},
-        {"a.b/c", "a.b", "c", "c", ""},
-        {"a/.hidden", "a", ".hidden", "", ".hidden"},
-        {"a/trail.", "a", "trail.", "trail", ""},
-        {"", "", "", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Path::GetDirectoryName(c.path), c.dir) << c.path;
-        EXPECT_EQ(Path::GetFileName(c.path), c.file) << c.path;
-        EXPECT_EQ(Path::GetFileNameWithoutExtension(c.path), c.stem) << c.path;
-        EXPECT_EQ(Path::GetExtension(c.path), c.ext) << c.path;
-    }
+  const NameCase cases[] = {
+      {"a/b/c.txt", "a/b", "c.txt", "c", ".txt"},
+      {"c.txt", "", "c.txt", "c", ".txt"},
+      {"/c.txt", "/", "c.txt", "c", ".txt"},
+      {"/", "", "", "", ""},
+      {"a/b/", "a/b", "", "", ""},
+      {"a//b", "a", "b", "b", ""},
+      {"x/song.v2.ogg", "x", "song.v2.ogg", "song.v2", ".ogg"},
+      {"a.b/c", "a.b", "c", "c", ""},
+      {"a/.hidden", "a", ".hidden", "", ".hidden"},
+      {"a/trail.", "a", "trail.", "trail", ""},
+      {"", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Path::GetDirectoryName(c.path), c.dir) << c.path;
+    EXPECT_EQ(Path::GetFileName(c.path), c.file) << c.path;
+    EXPECT_EQ(Path::GetFileNameWithoutExtension(c.path), c.stem) << c.path;
+    EXPECT_EQ(Path::GetExtension(c.path), c.ext) << c.path;
+  }
 }
 
 TEST(PathTest, FileUriEncodesAndDecodesBack) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/home/p/song.ogg", "file:///home/p/song.ogg"},
-        {"/home/p/my song#1.ogg", "file:///home/p/my%20song%231.ogg"},
-        {"/a/100%/x?.wav", "file:///a/100%25/x%3F.wav"},
-        {"/歌/a.ogg", "file:///%E6%AD%8C/a.ogg"},
-    };
-    for (const auto& [path, uri] : cases) {
-        EXPECT_EQ(Path::ToFileUri(path), uri);
-        EXPECT_EQ(Path::FromFileUri(uri), path);
-    }
-    // Relative paths are made absolute from the working folder.
-    std::string rel = Path::ToFileUri("x y.ogg");
-    EXPECT_EQ(rel.rfind("file:///", 0), 0u) << rel;
-    EXPECT_NE(rel.find("/x%20y.ogg"), std::string::npos) << rel;
+  const std::pair<std::string, std::string> cases[] = {
+      {"/home/p/song.ogg", "file:///home/p/song.ogg"},
+      {"/home/p/my song#1.ogg", "file:///home/p/my%20song%231.ogg"},
+      {"/a/100%/x?.wav", "file:///a/100%25/x%3F.wav"},
+      {"/歌/a.ogg", "file:///%E6%AD%8C/a.ogg"},
+  };
+  for (const auto& [path, uri] : cases) {
+    EXPECT_EQ(Path::ToFileUri(path), uri);
+    EXPECT_EQ(Path::FromFileUri(uri), path);
+  }
+  // Relative paths are made absolute from the working folder.
+  std::string rel = Path::ToFileUri("x y.ogg");
+  EXPECT_EQ(rel.rfind("file:///", 0), 0u) << rel;
+  EXPECT_NE(rel.find("/x%20y.ogg"), std::string::npos) << rel;
 }
 
 TEST(PathTest, FromFileUriRejectsWhatIsNotALocalFile) {
-    for (const char* bad : {"http://x/a.ogg", "file://otherhost/a.ogg", "file:///a%2", "file:///a%zz", "file:///a%00b",
-                            "/plain/path", "file:"}) {
-        EXPECT_FALSE(Path::FromFileUri(bad).has_value()) << bad;
-    }
-    EXPECT_EQ(Path::FromFileUri("file://localhost/a/b"), "/a/b");
+  for (const char* bad : {"http://x/a.ogg", "file://otherhost/a.ogg", "file:///a%2", "file:///a%zz",
+                          "file:///a%00b", "/plain/path", "file:"}) {
+    EXPECT_FALSE(Path::FromFileUri(bad).has_value()) << bad;
+  }
+  EXPECT_EQ(Path::FromFileUri("file://localhost/a/b"), "/a/b");
 }
 
 TEST(PathTest, GlobPatterns) {
-    struct Case {
-        const char* name;
-        const char* pattern;
-        bool match;
-    };
-    const Case cases[] = {
-        {"Ruin.json", "*.json", true},   {"Ruin.json.bak", "*.json", false}, {"a.json", "?.json", true},
-        {"ab.json", "?.json", false},    {"chart[v2].json", "chart[v2]*", true}, {"x", "*", true},
-        {"", "*", true},                 {"abcabd", "*abd", true},           {"abc", "a*c*", true},
-        {"abc", "a*d", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Directory::MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"Ruin.json", "*.json", true},
+      {"Ruin.json.bak", "*.json", false},
+      {"a.json", "?.json", true},
+      {"ab.json", "?.json", false},
+      {"chart[v2].json", "chart[v2]*", true},
+      {"x", "*", true},
+      {"", "*", true},
+      {"abcabd", "*abd", true},
+      {"abc", "a*c*", true},
+      {"abc", "a*d", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Directory::MatchesPattern(c.name, c.pattern), c.match)
+        << c.name << " ~ " << c.pattern;
 }
 
 }  // namespace

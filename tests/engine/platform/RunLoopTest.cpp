@@ -31,7 +31,8 @@ struct Watcher : Behaviour {
   };
   std::vector<Seen> seen;
   void Update() override {
-    seen.push_back({Time::frameCount(), Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(), Input::touchCount()});
+    seen.push_back({Time::frameCount(), Time::timeAsDouble(), Time::realtimeSinceStartupAsDouble(),
+                    Input::touchCount()});
   }
 };
 }  // namespace
@@ -48,7 +49,8 @@ TEST(HeadlessRunLoop, VirtualClockAdvancesByTheFixedDeltaAndNeverSleeps) {
     HeadlessRunLoop loop(c.delta);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(loop.Run(c.frames), c.frames);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(wall, 2.0);  // three minutes of chart at 60 fps in well under real time
     ASSERT_EQ(static_cast<int>(w->seen.size()), c.frames);
     for (int i = 0; i < c.frames; i += c.frames / 7) {

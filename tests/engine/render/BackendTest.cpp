@@ -34,7 +34,8 @@ void PixelOrtho(int w, int h, float* m) {
   m[15] = 1;
 }
 
-void Quad(SpriteVertex* q, float x0, float y0, float x1, float y1, float r, float g, float b, float a) {
+void Quad(SpriteVertex* q, float x0, float y0, float x1, float y1, float r, float g, float b,
+          float a) {
   q[0] = {x0, y0, 0, 0, 0, r, g, b, a};
   q[1] = {x1, y0, 0, 1, 0, r, g, b, a};
   q[2] = {x1, y1, 0, 1, 1, r, g, b, a};
@@ -107,7 +108,8 @@ TEST(RenderBackend, PngRoundTripKeepsOrientation) {
   OffscreenContext ctx(16, 16);
   QV_REQUIRE_CONTEXT(ctx);
   // Top row red, bottom row green: a flipped upload would swap them.
-  std::vector<std::uint8_t> picture = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  std::vector<std::uint8_t> picture = {255, 0,   0, 255, 255, 0,   0, 255,
+                                       0,   255, 0, 255, 0,   255, 0, 255};
   const auto path = (std::filesystem::temp_directory_path() / "qv_render_roundtrip.png").string();
   ASSERT_TRUE(Screenshot::WritePng(path, 2, 2, picture));
   auto texture = Texture::LoadFromFile(path);
@@ -144,7 +146,8 @@ TEST(RenderBackend, MissingOrBrokenPictureYieldsNull) {
 TEST(RenderBackend, BadShaderSourceIsRefused) {
   OffscreenContext ctx(8, 8);
   QV_REQUIRE_CONTEXT(ctx);
-  EXPECT_EQ(Shader::Create("broken", Shader::SpriteVertexSource(), "#version 330 core\nvoid main() { nope; }"),
+  EXPECT_EQ(Shader::Create("broken", Shader::SpriteVertexSource(),
+                           "#version 330 core\nvoid main() { nope; }"),
             nullptr);
   EXPECT_FALSE(Shader::lastError().empty());
   EXPECT_NE(Shader::Sprite(), nullptr);
@@ -159,7 +162,8 @@ void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }
 )");
   ASSERT_TRUE(deferred);
   EXPECT_EQ(deferred->program(), 0u);
-  auto broken = Shader::Create("Broken later", Shader::FullScreenVertexSource(), "#version 330 core\nnope");
+  auto broken =
+      Shader::Create("Broken later", Shader::FullScreenVertexSource(), "#version 330 core\nnope");
   ASSERT_TRUE(broken);
   OffscreenContext ctx(8, 8);
   QV_REQUIRE_CONTEXT(ctx);
@@ -203,7 +207,8 @@ TEST(RenderBackend, TextRasterisesOnceForLatinAndChinese) {
   QV_REQUIRE_CONTEXT(ctx);
   auto font = Font::Default();
   ASSERT_TRUE(font) << "no system font";
-  for (char32_t c : {U'Q', U'谱', U'师', U'曲', U'绘', U'：'}) EXPECT_TRUE(font->HasGlyph(c)) << int(c);
+  for (char32_t c : {U'Q', U'谱', U'师', U'曲', U'绘', U'：'})
+    EXPECT_TRUE(font->HasGlyph(c)) << int(c);
   for (const std::string text : {"Quill Verse", "谱师：曲绘："}) {
     GraphicsDevice::ResetGlyphRasterisations();
     auto first = TextCache::Get(*font, text, 24, 0, TextLineAlign::Left);

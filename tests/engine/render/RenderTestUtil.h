@@ -17,8 +17,9 @@ struct Rgba {
 // Pixels read back from the bound framebuffer, addressed with the origin at the
 // bottom left as the screen maths uses.
 class Pixels {
- public:
-  Pixels(int width, int height) : width_(width), height_(height), data_(Screenshot::ReadPixels(width, height)) {}
+public:
+  Pixels(int width, int height)
+      : width_(width), height_(height), data_(Screenshot::ReadPixels(width, height)) {}
   Rgba At(int x, int y) const {
     const size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
     return {data_[i], data_[i + 1], data_[i + 2], data_[i + 3]};
@@ -26,17 +27,18 @@ class Pixels {
   int width() const { return width_; }
   int height() const { return height_; }
 
- private:
+private:
   int width_, height_;
   std::vector<std::uint8_t> data_;
 };
 
 inline ::testing::AssertionResult Near(Rgba got, Rgba want, int tolerance = 3) {
   auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
-  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || (want.a >= 0 && off(got.a, want.a)))
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a
-                                         << ") want (" << want.r << "," << want.g << "," << want.b << ","
-                                         << want.a << ")";
+  if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) ||
+      (want.a >= 0 && off(got.a, want.a)))
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a << ") want ("
+           << want.r << "," << want.g << "," << want.b << "," << want.a << ")";
   return ::testing::AssertionSuccess();
 }
 

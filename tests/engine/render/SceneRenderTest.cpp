@@ -3,12 +3,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
-#include "engine/io/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DisplaySettings.h"
 #include "engine/render/FullScreenPass.h"
@@ -26,9 +26,10 @@ constexpr int kW = 320, kH = 180;
 
 std::shared_ptr<Sprite> SolidSprite(float worldSize) {
   const std::uint8_t white[4 * 4 * 4] = {
-      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   return Sprite::Create(Texture::FromPixels(4, 4, white), 4.0f / worldSize);
 }
 
@@ -57,7 +58,8 @@ Vector2 ExpectedPerspective(Vector3 world, Vector3 eye, float fovDeg) {
   const float depth = world.z - eye.z;
   const float halfH = depth * std::tan(fovDeg * 3.14159265f / 360.0f);
   const float halfW = halfH * kW / kH;
-  return Vector2(kW * 0.5f * (1 + (world.x - eye.x) / halfW), kH * 0.5f * (1 + (world.y - eye.y) / halfH));
+  return Vector2(kW * 0.5f * (1 + (world.x - eye.x) / halfW),
+                 kH * 0.5f * (1 + (world.y - eye.y) / halfH));
 }
 
 TEST(SceneRender, PerspectiveCameraPlacesASpriteWhereTheMathsSays) {
@@ -123,10 +125,10 @@ TEST(SceneRender, ColourAndAlphaBlendAsSet) {
   Screen::SetResolution(kW, kH);
   Camera* cam = MakeCamera(true, Vector3(0, 0, -10));
   cam->SetOrthographicSize(4.5f);
-  MakeSprite(Vector3(-4, 0, 0), 2, Color(1, 0, 0, 0.5f));        // over blue
-  MakeSprite(Vector3(4, 0, 0), 2, Color(1, 1, 0, 1), 1);          // on top, order 1
-  MakeSprite(Vector3(4, 0, 0), 2, Color(1, 1, 1, 1), 0);          // under it
-  MakeSprite(Vector3(0, 0, 0), 2, Color(0.2f, 0.4f, 0.6f, 1.0f)); // tint
+  MakeSprite(Vector3(-4, 0, 0), 2, Color(1, 0, 0, 0.5f));          // over blue
+  MakeSprite(Vector3(4, 0, 0), 2, Color(1, 1, 0, 1), 1);           // on top, order 1
+  MakeSprite(Vector3(4, 0, 0), 2, Color(1, 1, 1, 1), 0);           // under it
+  MakeSprite(Vector3(0, 0, 0), 2, Color(0.2f, 0.4f, 0.6f, 1.0f));  // tint
   Renderer::RenderFrame();
   Pixels px(kW, kH);
   EXPECT_TRUE(Near(px.At(160 - 80, 90), {128, 0, 128, -1}));
@@ -170,7 +172,8 @@ TEST(SceneRender, ManySpritesOfOneTextureShareOneDrawCall) {
   auto sprite = SolidSprite(0.1f);
   for (int i = 0; i < 500; ++i) {
     GameObject* go = GameObject::Create("Note");
-    go->transform().SetPosition(Vector3(static_cast<float>(i % 25) - 12, static_cast<float>(i / 25) - 10, i * 0.01f));
+    go->transform().SetPosition(
+        Vector3(static_cast<float>(i % 25) - 12, static_cast<float>(i / 25) - 10, i * 0.01f));
     go->AddComponent<SpriteRenderer>()->SetSprite(sprite);
   }
   Renderer::RenderFrame();
@@ -226,7 +229,8 @@ void main() { o_Color = vec4(texture(u_MainTex, v_UV).r, 1.0, 0.0, 1.0); }
     OffscreenContext ctx(kW, kH);
     QV_REQUIRE_CONTEXT(ctx);
     Engine::Reset();
-    GameObject::Create("Effect")->AddComponent<FullScreenPass>()->SetMaterial(std::make_shared<Material>(tint));
+    GameObject::Create("Effect")->AddComponent<FullScreenPass>()->SetMaterial(
+        std::make_shared<Material>(tint));
     MakeCamera(true, Vector3(0, 0, -10))->SetOrthographicSize(4.5f);
     MakeSprite(Vector3(0, 0, 0), 2, Color(1, 0, 0, 1));
     Renderer::RenderFrame();

@@ -52,7 +52,8 @@ TEST(CanvasRender, FilledImageAtHalfCoversHalfItsRect) {
     image->SetFillAmount(0.5f);
     Render(200, 100);
     Pixels px(200, 100);
-    EXPECT_TRUE(Near(px.At(c.insideX, c.insideY), {255, 255, 255, -1})) << int(c.method) << c.origin;
+    EXPECT_TRUE(Near(px.At(c.insideX, c.insideY), {255, 255, 255, -1}))
+        << int(c.method) << c.origin;
     EXPECT_TRUE(Near(px.At(c.outsideX, c.outsideY), {0, 0, 0, -1})) << int(c.method) << c.origin;
     const Rect drawn = image->DrawnScreenRect();
     EXPECT_FLOAT_EQ(drawn.width * drawn.height, 5000.0f);
@@ -91,9 +92,11 @@ TEST(CanvasRender, RadialFillSweepsFromItsOrigin) {
     Render(100, 100);
     Pixels px(100, 100);
     for (auto [x, y] : c.lit)
-      EXPECT_TRUE(Near(px.At(x, y), {255, 255, 255, -1})) << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
+      EXPECT_TRUE(Near(px.At(x, y), {255, 255, 255, -1}))
+          << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
     for (auto [x, y] : c.dark)
-      EXPECT_TRUE(Near(px.At(x, y), {0, 0, 0, -1})) << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
+      EXPECT_TRUE(Near(px.At(x, y), {0, 0, 0, -1}))
+          << c.origin << c.clockwise << c.amount << " at " << x << "," << y;
   }
 }
 
@@ -140,9 +143,11 @@ TEST(CanvasRender, CornerAnchorsKeepAWidgetInItsCornerAtEveryAspect) {
   for (const auto& c : cases) {
     GameObject* canvas = MakeCanvas(c.w, c.h, Vector2(1280, 720), 0.5f);
     const float scale = canvas->GetComponent<Canvas>()->scaleFactor();
-    GameObject* corner = MakeRect("TopRight", canvas, Vector2(1, 1), Vector2(-10, -10), Vector2(60, 40));
+    GameObject* corner =
+        MakeRect("TopRight", canvas, Vector2(1, 1), Vector2(-10, -10), Vector2(60, 40));
     corner->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
-    GameObject* other = MakeRect("BottomLeft", canvas, Vector2(0, 0), Vector2(10, 10), Vector2(60, 40));
+    GameObject* other =
+        MakeRect("BottomLeft", canvas, Vector2(0, 0), Vector2(10, 10), Vector2(60, 40));
     other->AddComponent<Image>()->SetColor(Color(0, 1, 0, 1));
     const Rect r = Rt(corner).GetScreenRect();
     EXPECT_NEAR(r.x + r.width, c.w - 10 * scale, 1e-2f) << c.w << "x" << c.h;

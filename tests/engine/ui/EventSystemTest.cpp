@@ -34,7 +34,7 @@ class Recorder : public Behaviour,
                  public IDragHandler,
                  public IEndDragHandler,
                  public ICancelHandler {
- public:
+public:
   std::vector<std::string> log;
   void OnPointerEnter(PointerEventData&) override { log.push_back("enter"); }
   void OnPointerExit(PointerEventData&) override { log.push_back("exit"); }
@@ -72,7 +72,9 @@ TEST(EventSystem, ClickRaisesOnceOnlyWhenPressAndReleaseLandOnTheButton) {
     int clicks;
   } cases[] = {
       {{150, 130}, {150, 130}, 1},
-      {{150, 130}, {290, 170}, 1},  // moved, still on it, below the drag threshold of nothing to drag
+      {{150, 130},
+       {290, 170},
+       1},  // moved, still on it, below the drag threshold of nothing to drag
       {{150, 130}, {500, 500}, 0},  // released elsewhere
       {{500, 500}, {150, 130}, 0},  // pressed elsewhere
   };
@@ -81,7 +83,8 @@ TEST(EventSystem, ClickRaisesOnceOnlyWhenPressAndReleaseLandOnTheButton) {
     s.mouse.Press(c.press.x, c.press.y);
     s.mouse.MoveTo(c.release.x, c.release.y);
     s.mouse.Release(c.release.x, c.release.y);
-    EXPECT_EQ(clicks, c.clicks) << c.press.x << "," << c.press.y << " -> " << c.release.x << "," << c.release.y;
+    EXPECT_EQ(clicks, c.clicks) << c.press.x << "," << c.press.y << " -> " << c.release.x << ","
+                                << c.release.y;
     s.mouse.MoveTo(700, 10);
   }
 }
@@ -105,10 +108,12 @@ TEST(EventSystem, NonInteractableButtonAndGroupIgnoreClicks) {
 
 TEST(EventSystem, TopMostOfOverlappingTargetsGetsTheEvents) {
   Scene s;
-  GameObject* below = MakeRect("Below", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(200, 200));
+  GameObject* below =
+      MakeRect("Below", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(200, 200));
   below->AddComponent<Image>();
   auto* belowLog = below->AddComponent<Recorder>();
-  GameObject* above = MakeRect("Above", s.canvas, Vector2(0, 0), Vector2(150, 150), Vector2(200, 200));
+  GameObject* above =
+      MakeRect("Above", s.canvas, Vector2(0, 0), Vector2(150, 150), Vector2(200, 200));
   above->AddComponent<Image>();
   auto* aboveLog = above->AddComponent<Recorder>();
 
@@ -135,7 +140,8 @@ TEST(EventSystem, TopMostOfOverlappingTargetsGetsTheEvents) {
 
 TEST(EventSystem, EventsBubbleToTheFirstHandlerAndHoverSurvivesMovingOntoAChild) {
   Scene s;
-  GameObject* panel = MakeRect("Panel", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(300, 200));
+  GameObject* panel =
+      MakeRect("Panel", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(300, 200));
   panel->AddComponent<Image>();
   auto* log = panel->AddComponent<Recorder>();
   GameObject* label = MakeRect("Label", panel, Vector2(0, 0), Vector2(10, 10), Vector2(50, 50));
@@ -222,7 +228,8 @@ TEST(EventSystem, DraggingTheSliderHandleChangesItsValueAndRaisesTheEvent) {
 
 TEST(EventSystem, ScrollbarDragKeepsTheGrabbedPointUnderTheFinger) {
   Scene s;
-  GameObject* go = MakeRect("Scrollbar", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(400, 30));
+  GameObject* go =
+      MakeRect("Scrollbar", s.canvas, Vector2(0, 0), Vector2(100, 100), Vector2(400, 30));
   go->AddComponent<Image>();
   GameObject* area = MakeStretched("Sliding Area", go);
   GameObject* handle = MakeStretched("Handle", area);
@@ -299,12 +306,17 @@ TEST(EventSystem, PointerOverInterfaceIsTrueOverAButtonAndFalseOverEmptyScreen) 
   Scene s;
   int clicks = 0;
   MakeButton(s.canvas, Vector2(100, 100), Vector2(200, 80), &clicks);
-  GameObject* label = MakeRect("Decoration", s.canvas, Vector2(0, 0), Vector2(500, 100), Vector2(100, 100));
+  GameObject* label =
+      MakeRect("Decoration", s.canvas, Vector2(0, 0), Vector2(500, 100), Vector2(100, 100));
   label->AddComponent<Image>()->SetRaycastTarget(false);
   struct Case {
     Vector2 at;
     bool over;
-  } cases[] = {{{150, 130}, true}, {{600, 400}, false}, {{520, 120}, false}, {{299, 179}, true}, {{300, 180}, false}};
+  } cases[] = {{{150, 130}, true},
+               {{600, 400}, false},
+               {{520, 120}, false},
+               {{299, 179}, true},
+               {{300, 180}, false}};
   for (const auto& c : cases) {
     s.mouse.MoveTo(c.at.x, c.at.y);
     EXPECT_EQ(s.events->IsPointerOverGameObject(), c.over) << c.at.x << "," << c.at.y;
@@ -322,7 +334,8 @@ TEST(EventSystem, PointerOverInterfaceIsTrueOverAButtonAndFalseOverEmptyScreen) 
 
 TEST(EventSystem, DropdownOpensChoosesAndClosesOnAClickOutside) {
   Scene s;
-  GameObject* go = MakeRect("Dropdown", s.canvas, Vector2(0, 0), Vector2(100, 400), Vector2(200, 40));
+  GameObject* go =
+      MakeRect("Dropdown", s.canvas, Vector2(0, 0), Vector2(100, 400), Vector2(200, 40));
   go->AddComponent<Image>();
   GameObject* caption = MakeStretched("Label", go);
   auto* label = caption->AddComponent<Text>();

@@ -33,7 +33,8 @@ struct Frames {
 TEST(InterfaceFrames, ButtonTintFollowsHoverAndPressAndClickArrivesOnce) {
   MakeCanvas(800, 600);
   MakeEventSystem();
-  GameObject* go = MakeRect("Button", GameObject::Find("Canvas"), Vector2(0, 0), Vector2(100, 100), Vector2(200, 80));
+  GameObject* go = MakeRect("Button", GameObject::Find("Canvas"), Vector2(0, 0), Vector2(100, 100),
+                            Vector2(200, 80));
   auto* image = go->AddComponent<Image>();
   auto* button = go->AddComponent<Button>();
   ColorBlock colors;
@@ -96,7 +97,8 @@ TEST(InterfaceFrames, TypingIntoAFocusedFieldThroughFrames) {
   f.Run(150, 120, 0, false);
   f.Run(150, 120, -1, false, "Ruin");
   EXPECT_EQ(field->text(), "Ruin");
-  EXPECT_EQ(text->text().rfind("Ruin", 0), 0u) << "the label shows the text (with a caret while focused)";
+  EXPECT_EQ(text->text().rfind("Ruin", 0), 0u)
+      << "the label shows the text (with a caret while focused)";
   f.Run(150, 120, -1, false, "\n");
   EXPECT_EQ(ended, "Ruin");
   f.Run(150, 120);

@@ -28,12 +28,30 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionPlaceTheRect) {
     Rect screen;
   } cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {350, 275, 100, 50}},
-      {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {20, -10}, {100, 50}, {370, 265, 100, 50}},
+      {"centred, moved",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {20, -10},
+       {100, 50},
+       {370, 265, 100, 50}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 50}, {10, 10, 100, 50}},
       {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {690, 540, 100, 50}},
-      {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 760, 580}},
+      {"stretched with insets",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -20},
+       {20, 10, 760, 580}},
       {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 520, 800, 80}},
-      {"pivot off centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {400, 250, 100, 50}},
+      {"pivot off centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 1},
+       {0, 0},
+       {100, 50},
+       {400, 250, 100, 50}},
   };
   for (const auto& c : cases) {
     GameObject* go = GameObject::Create<RectTransform>(c.what, &canvas->transform());
@@ -48,7 +66,8 @@ TEST(RectLayout, AnchorsPivotSizeAndPositionPlaceTheRect) {
 
 TEST(RectLayout, ChildrenFollowTheirParentsScaleAndOffset) {
   GameObject* canvas = MakeCanvas(800, 600);
-  GameObject* panel = test::MakeRect("Panel", canvas, Vector2(0, 0), Vector2(100, 100), Vector2(200, 100));
+  GameObject* panel =
+      test::MakeRect("Panel", canvas, Vector2(0, 0), Vector2(100, 100), Vector2(200, 100));
   GameObject* child = test::MakeRect("Child", panel, Vector2(1, 1), Vector2(0, 0), Vector2(50, 20));
   ExpectRect(Rt(child).GetScreenRect(), Rect(250, 180, 50, 20), "child in the parent's top-right");
   // Scale about the panel's pivot (its bottom-left here) carries the child along.
@@ -67,7 +86,8 @@ TEST(RectLayout, ChildrenFollowTheirParentsScaleAndOffset) {
 TEST(RectLayout, NativeSizeFollowsTheSpritesPixels) {
   GameObject* canvas = MakeCanvas(800, 600);
   std::vector<std::uint8_t> pixels(64 * 32 * 4, 255);
-  auto image = test::MakeRect("Icon", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(10, 10))->AddComponent<Image>();
+  auto image = test::MakeRect("Icon", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(10, 10))
+                   ->AddComponent<Image>();
   image->SetSprite(Sprite::Create(Texture::FromPixels(64, 32, pixels.data()), 200));
   image->SetNativeSize();
   const Rect r = Rt(&image->gameObject()).rect();

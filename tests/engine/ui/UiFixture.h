@@ -17,7 +17,8 @@ inline RectTransform& Rt(GameObject* go) { return static_cast<RectTransform&>(go
 
 // A root canvas covering a screen of the given size, scaled 1:1 unless a
 // reference resolution is given.
-inline GameObject* MakeCanvas(int width, int height, Vector2 reference = Vector2(0, 0), float match = 0.5f) {
+inline GameObject* MakeCanvas(int width, int height, Vector2 reference = Vector2(0, 0),
+                              float match = 0.5f) {
   Screen::SetResolution(width, height);
   GameObject* go = GameObject::Create<RectTransform>("Canvas");
   if (reference.x > 0) {
@@ -30,8 +31,8 @@ inline GameObject* MakeCanvas(int width, int height, Vector2 reference = Vector2
 }
 
 // A fixed-size rect anchored at `anchor` of its parent, with the pivot at the same point.
-inline GameObject* MakeRect(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
-                            Vector2 size) {
+inline GameObject* MakeRect(const std::string& name, GameObject* parent, Vector2 anchor,
+                            Vector2 position, Vector2 size) {
   GameObject* go = GameObject::Create<RectTransform>(name, &parent->transform());
   RectTransform& rt = Rt(go);
   rt.SetAnchors(anchor, anchor);
@@ -51,7 +52,7 @@ inline GameObject* MakeStretched(const std::string& name, GameObject* parent) {
 
 // Drives the mouse (the pointer where there is no touch screen) one frame at a time.
 class Mouse {
- public:
+public:
   explicit Mouse(EventSystem* system) : system_(system) {}
   void Frame(float x, float y, int button = -1, bool down = false) {
     Input::BeginFrame();
@@ -77,10 +78,12 @@ class Mouse {
     Release(to.x, to.y);
   }
 
- private:
+private:
   EventSystem* system_;
 };
 
-inline EventSystem* MakeEventSystem() { return GameObject::Create("EventSystem")->AddComponent<EventSystem>(); }
+inline EventSystem* MakeEventSystem() {
+  return GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+}
 
 }  // namespace qv::test

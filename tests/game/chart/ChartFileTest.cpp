@@ -25,10 +25,13 @@ using chart_test::ReadBytes;
 
 // A chart whose one note is `note` (a JSON object's members).
 std::string ChartWithNote(const std::string& note) {
-  return R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": 2, "NoteList": [{"MasterNote": {)" + note + "}}]}]}";
+  return R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": 2, "NoteList": [{"MasterNote": {)" + note +
+         "}}]}]}";
 }
 
-const Note_QV& OnlyNote(const ChartParseResult& r) { return r.map->TrackQv.at(0).NoteList.at(0).MasterNote; }
+const Note_QV& OnlyNote(const ChartParseResult& r) {
+  return r.map->TrackQv.at(0).NoteList.at(0).MasterNote;
+}
 
 TEST(ChartSave, NewChartHasTheDocumentedText) {
   const QvTqv map = QvTqv::MakeNew("/charts/set", "song.ogg");
@@ -83,7 +86,8 @@ TEST(ChartParse, MissingMembersKeepTheirDefaults) {
   EXPECT_EQ(r.map->MainQv.Size, (std::array<float, 2>{0, 0}));
   EXPECT_TRUE(r.map->TimingPoints.empty());
   EXPECT_EQ(r.map->JudgedDeviation, std::nullopt);  // absent stays absent ...
-  EXPECT_NE(r.map->Save().find("\"JudgedDeviation\": null"), std::string::npos);  // ... and is written as null
+  EXPECT_NE(r.map->Save().find("\"JudgedDeviation\": null"),
+            std::string::npos);  // ... and is written as null
 }
 
 TEST(ChartParse, EnumerationsAcceptNumbersAndNames) {
@@ -124,7 +128,9 @@ TEST(ChartParse, BadNoteMembersAreSkippedAndReported) {
        [](const Note_QV& n) { return n.InteractiveEvents == static_cast<InteractiveEvent>(14); }},
       {R"("EventValue": [1, 2])", [](const Note_QV& n) { return n.EventValue.empty(); }},
       {R"("EventValue": {"Bogus": 1, "Activate": 2})",
-       [](const Note_QV& n) { return n.EventValue.size() == 1 && n.EventValue.at(InteractiveEvent::Activate) == 2; }},
+       [](const Note_QV& n) {
+         return n.EventValue.size() == 1 && n.EventValue.at(InteractiveEvent::Activate) == 2;
+       }},
       {R"("TimeFloat": 5)", [](const Note_QV& n) { return n.TimeFloat.FlexibleFloats.empty(); }},
       {R"("TimeFloat": {"FlexibleFloats": [{"Curve": "x", "EndTime": 2}, 7]})",
        [](const Note_QV& n) {
@@ -134,7 +140,8 @@ TEST(ChartParse, BadNoteMembersAreSkippedAndReported) {
        }},
   };
   for (const Case& c : cases) {
-    const std::string text = ChartWithNote(std::string(R"("TrackValue": 7, )") + c.member + R"(, "ClipNum2": 0, "VisibleNoteLength": 2)");
+    const std::string text = ChartWithNote(std::string(R"("TrackValue": 7, )") + c.member +
+                                           R"(, "ClipNum2": 0, "VisibleNoteLength": 2)");
     const ChartParseResult r = QvTqv::ParseJson(text);
     ASSERT_TRUE(r) << c.member << ": " << r.error->ToString();
     const Note_QV& note = OnlyNote(r);
@@ -178,8 +185,10 @@ TEST(ChartParse, BadMembersOutsideNotesFailTheRead) {
 }
 
 TEST(ChartParse, MissingHeaderAndTrackListNameTheArgument) {
-  EXPECT_NE(QvTqv::ParseJson(R"({"TrackQv": []})").error->message.find("mainQv"), std::string::npos);
-  EXPECT_NE(QvTqv::ParseJson(R"({"MainQv": {}})").error->message.find("trackQv"), std::string::npos);
+  EXPECT_NE(QvTqv::ParseJson(R"({"TrackQv": []})").error->message.find("mainQv"),
+            std::string::npos);
+  EXPECT_NE(QvTqv::ParseJson(R"({"MainQv": {}})").error->message.find("trackQv"),
+            std::string::npos);
 }
 
 // Text that is not JSON is refused by both readers, even when the broken part
@@ -208,7 +217,8 @@ TEST(ChartParse, TextThatIsNotJsonFailsBothReaders) {
 }
 
 TEST(ChartParse, ErrorsCarryLineAndColumn) {
-  const ChartParseResult r = QvTqv::ParseJson("{\n  \"MainQv\": {\n    \"Speed\": \"fast\"\n  },\n  \"TrackQv\": []\n}");
+  const ChartParseResult r =
+      QvTqv::ParseJson("{\n  \"MainQv\": {\n    \"Speed\": \"fast\"\n  },\n  \"TrackQv\": []\n}");
   ASSERT_FALSE(r);
   ASSERT_TRUE(r.error->hasPosition);
   EXPECT_EQ(r.error->line, 3);
@@ -216,13 +226,15 @@ TEST(ChartParse, ErrorsCarryLineAndColumn) {
   EXPECT_EQ(r.error->ToString().rfind("line 3, column 14: ", 0), 0u) << r.error->ToString();
 
   // Columns count characters, not bytes.
-  const ChartParseResult u = QvTqv::ParseJson("{\"MainQv\": {\"MapAuthor\": \"譜面\", \"Speed\": null}, \"TrackQv\": []}");
+  const ChartParseResult u =
+      QvTqv::ParseJson("{\"MainQv\": {\"MapAuthor\": \"譜面\", \"Speed\": null}, \"TrackQv\": []}");
   ASSERT_FALSE(u);
   EXPECT_EQ(u.error->line, 1);
   EXPECT_EQ(u.error->column, 41);
 
   // Broken UTF-8 is pointed at too.
-  const ChartParseResult b = QvTqv::ParseJson("{\"MainQv\": {},\n \"TrackQv\": [], \"x\": \"ab\xC3\x28\"}");
+  const ChartParseResult b =
+      QvTqv::ParseJson("{\"MainQv\": {},\n \"TrackQv\": [], \"x\": \"ab\xC3\x28\"}");
   ASSERT_FALSE(b);
   ASSERT_TRUE(b.error->hasPosition) << b.error->ToString();
   EXPECT_EQ(b.error->line, 2);
@@ -251,7 +263,8 @@ TEST(ChartParse, ByteOrderMarksChooseTheEncoding) {
         wide += static_cast<char16_t>(c);
         ++i;
       } else {
-        wide += static_cast<char16_t>(((c & 0x0F) << 12) | ((json[i + 1] & 0x3F) << 6) | (json[i + 2] & 0x3F));
+        wide += static_cast<char16_t>(((c & 0x0F) << 12) | ((json[i + 1] & 0x3F) << 6) |
+                                      (json[i + 2] & 0x3F));
         i += 3;
       }
     }
@@ -263,8 +276,9 @@ TEST(ChartParse, ByteOrderMarksChooseTheEncoding) {
     }
     return bytes;
   };
-  const std::pair<const char*, std::string> files[] = {
-      {"utf8.json", "\xEF\xBB\xBF" + json}, {"utf16le.json", utf16(false)}, {"utf16be.json", utf16(true)}};
+  const std::pair<const char*, std::string> files[] = {{"utf8.json", "\xEF\xBB\xBF" + json},
+                                                       {"utf16le.json", utf16(false)},
+                                                       {"utf16be.json", utf16(true)}};
   for (const auto& [name, bytes] : files) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     const ChartParseResult r = QvTqv::Parse(dir / name);
@@ -279,7 +293,8 @@ TEST(ChartParse, WithFolderInfoResolvesTheAudio) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r.map->MainQv.MapSetFolder, Charts.string());
   EXPECT_EQ(r.map->MainQv.AbsoluteAudioPath(), (Charts / "audio/song.ogg").string());
-  EXPECT_EQ(r.map->MainQv.AudioPathUri(), "file://" + (Charts / "audio/song.ogg").lexically_normal().string());
+  EXPECT_EQ(r.map->MainQv.AudioPathUri(),
+            "file://" + (Charts / "audio/song.ogg").lexically_normal().string());
 
   MainCommander_QV h;
   h.MapSetFolder = "/sets/My Song";
@@ -325,7 +340,8 @@ TEST(ChartParseForPlay, StartsFromAnEmptyChartAndReadsThemesEitherWay) {
 // Gameplay reads with the same rules for bad values: a note loses the member,
 // anything else stops the load with a message for the player's log.
 TEST(ChartParseForPlay, BadValuesFollowTheFullReadersRules) {
-  const ChartParseResult note = QvTqv::ParseForPlay(ChartWithNote(R"("Type": "Banana", "JudgeTime": 3)"));
+  const ChartParseResult note =
+      QvTqv::ParseForPlay(ChartWithNote(R"("Type": "Banana", "JudgeTime": 3)"));
   ASSERT_TRUE(note);
   EXPECT_EQ(OnlyNote(note).Type, NoteType::Tap);
   EXPECT_EQ(OnlyNote(note).JudgeTime, 3.0f);

@@ -20,7 +20,7 @@ using chart_test::Charts;
 using chart_test::ReadBytes;
 
 class ChartToolTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("qv_chart_tool_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -45,15 +45,20 @@ TEST_F(ChartToolTest, CheckSummarisesTheChart) {
   ASSERT_EQ(Run({"check", (Charts / "full_chart.json").string()}), 0) << err_.str();
   const std::string out = out_.str();
   EXPECT_NE(out.find("tracks: 2\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("notes: 2 (Tap 0, Flick 0, Slick 0, Hold 1, Drag 0, Select 1)"), std::string::npos) << out;
+  EXPECT_NE(out.find("notes: 2 (Tap 0, Flick 0, Slick 0, Hold 1, Drag 0, Select 1)"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("follower notes: 1\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("duration: 99998.8 s (first note at 1.25 s, last at 100000 s)"), std::string::npos) << out;
+  EXPECT_NE(out.find("duration: 99998.8 s (first note at 1.25 s, last at 100000 s)"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(ChartToolTest, CheckReportsTheErrorWithItsPosition) {
   const fs::path bad = Write("bad.json", "{\n  \"MainQv\": {\"Speed\": []},\n  \"TrackQv\": []\n}");
   EXPECT_EQ(Run({"check", bad.string()}), 1);
-  EXPECT_NE(err_.str().find(bad.string() + ":2:23: error: \"Speed\" should be a number"), std::string::npos)
+  EXPECT_NE(err_.str().find(bad.string() + ":2:23: error: \"Speed\" should be a number"),
+            std::string::npos)
       << err_.str();
   EXPECT_EQ(Run({"check", (dir_ / "missing.json").string()}), 1);
   EXPECT_NE(err_.str().find("cannot open"), std::string::npos) << err_.str();
@@ -80,7 +85,8 @@ TEST_F(ChartToolTest, FmtRewritesAtomicallyAndNeverTouchesABrokenInput) {
   EXPECT_EQ(ReadBytes(broken), "{\"MainQv\": {}, \"TrackQv\": [");
   EXPECT_EQ(Run({"fmt", broken.string(), "-o", out.string()}), 1);
   EXPECT_EQ(ReadBytes(out), original);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // no temporary left
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+            3);  // no temporary left
 }
 
 TEST_F(ChartToolTest, FmtRefusesToDropUnreadableNoteMembersUnlessAsked) {
@@ -109,8 +115,14 @@ TEST_F(ChartToolTest, NewWritesAnEmptyChartAndKeepsExistingFiles) {
 }
 
 TEST_F(ChartToolTest, UsageMistakesExitWithTwo) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"check"}, {"bogus"}, {"fmt", "a", "b"}, {"new"}, {"new", "--audio"}, {"check", "a", "--x"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"check"},
+                                             {"bogus"},
+                                             {"fmt", "a", "b"},
+                                             {"new"},
+                                             {"new", "--audio"},
+                                             {"check", "a", "--x"}}) {
     EXPECT_EQ(Run(args), 2);
     EXPECT_NE(err_.str().find("usage:"), std::string::npos);
   }

@@ -48,8 +48,8 @@ TEST(EasingFunction, CurveUnitPassesLinearAndUnknownCurvesThrough) {
 // The ends that are special-cased must hold exactly, and t = 1 is asked as
 // t - 1 == 0.
 TEST(EasingFunction, SpecialCasedEndsAreExact) {
-  for (auto fn : {EasingFunction::InElastic, EasingFunction::OutElastic, EasingFunction::InOutElastic,
-                  EasingFunction::InOutExpo}) {
+  for (auto fn : {EasingFunction::InElastic, EasingFunction::OutElastic,
+                  EasingFunction::InOutElastic, EasingFunction::InOutExpo}) {
     EXPECT_EQ(fn(0.0f), 0.0f);
     EXPECT_EQ(fn(1.0f), 1.0f);
   }
@@ -61,8 +61,9 @@ TEST(EasingFunction, IntegerPowersUsePowfNotMultiplication) {
   for (float t : {0.1f, 0.3f, 0.7f, 0.9f, 0.123f}) {
     EXPECT_EQ(EasingFunction::InCubic(t), std::pow(t, 3.0f));
     EXPECT_EQ(EasingFunction::OutQuart(t), 1.0f - std::pow(1.0f - t, 4.0f));
-    EXPECT_EQ(EasingFunction::InOutQuint(t), t < 0.5f ? std::pow(2.0f * t, 5.0f) * 0.5f
-                                                       : 1.0f - std::pow(2.0f - 2.0f * t, 5.0f) * 0.5f);
+    EXPECT_EQ(EasingFunction::InOutQuint(t), t < 0.5f
+                                                 ? std::pow(2.0f * t, 5.0f) * 0.5f
+                                                 : 1.0f - std::pow(2.0f - 2.0f * t, 5.0f) * 0.5f);
   }
 }
 
@@ -77,8 +78,8 @@ TEST(EasingFunction, OutOfRangeInputExtrapolates) {
 // Every curve, through the dispatcher, against the textbook formulas in
 // double precision: catches a wrong formula, constant or curve number.
 TEST(EasingFunction, EveryCurveFollowsItsFormula) {
-  const double pi = 3.14159265358979323846, c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1, c4 = 2 * pi / 3,
-               c5 = 2 * pi / 4.5;
+  const double pi = 3.14159265358979323846, c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1,
+               c4 = 2 * pi / 3, c5 = 2 * pi / 4.5;
   auto bounce = [](double x) {
     const double n = 7.5625, d = 2.75;
     if (x < 1 / d) return n * x * x;
@@ -107,7 +108,10 @@ TEST(EasingFunction, EveryCurveFollowsItsFormula) {
       [](double x) { return x == 0 ? 0 : pow(2, 10 * x - 10); },
       [](double x) { return x == 1 ? 1 : 1 - pow(2, -10 * x); },
       [](double x) {
-        return x == 0 ? 0 : x == 1 ? 1 : x < 0.5 ? pow(2, 20 * x - 10) / 2 : (2 - pow(2, -20 * x + 10)) / 2;
+        return x == 0    ? 0
+               : x == 1  ? 1
+               : x < 0.5 ? pow(2, 20 * x - 10) / 2
+                         : (2 - pow(2, -20 * x + 10)) / 2;
       },
       [](double x) { return 1 - sqrt(1 - x * x); },
       [](double x) { return sqrt(1 - (x - 1) * (x - 1)); },
@@ -120,11 +124,15 @@ TEST(EasingFunction, EveryCurveFollowsItsFormula) {
         return x < 0.5 ? (pow(2 * x, 2) * ((c2 + 1) * 2 * x - c2)) / 2
                        : (pow(2 * x - 2, 2) * ((c2 + 1) * (x * 2 - 2) + c2) + 2) / 2;
       },
-      [&](double x) { return x == 0 ? 0 : x == 1 ? 1 : -pow(2, 10 * x - 10) * sin((x * 10 - 10.75) * c4); },
-      [&](double x) { return x == 0 ? 0 : x == 1 ? 1 : pow(2, -10 * x) * sin((x * 10 - 0.75) * c4) + 1; },
       [&](double x) {
-        return x == 0   ? 0
-               : x == 1 ? 1
+        return x == 0 ? 0 : x == 1 ? 1 : -pow(2, 10 * x - 10) * sin((x * 10 - 10.75) * c4);
+      },
+      [&](double x) {
+        return x == 0 ? 0 : x == 1 ? 1 : pow(2, -10 * x) * sin((x * 10 - 0.75) * c4) + 1;
+      },
+      [&](double x) {
+        return x == 0    ? 0
+               : x == 1  ? 1
                : x < 0.5 ? -(pow(2, 20 * x - 10) * sin((20 * x - 11.125) * c5)) / 2
                          : (pow(2, -20 * x + 10) * sin((20 * x - 11.125) * c5)) / 2 + 1;
       },
@@ -151,7 +159,8 @@ TEST(EasingFunction, CurveAndLerpWorkComponentwiseOnVectors) {
   const qv::Vector2 w = EasingFunction::Lerp(qv::Vector2(0, 2), qv::Vector2(4, -2), 0.5f);
   EXPECT_EQ(w.x, 2.0f);
   EXPECT_EQ(w.y, 0.0f);
-  const qv::Vector2 b = EasingFunction::Curve(qv::Vector2(0, 0), qv::Vector2(1, 2), 0.5f, EasingType::OutBounce);
+  const qv::Vector2 b =
+      EasingFunction::Curve(qv::Vector2(0, 0), qv::Vector2(1, 2), 0.5f, EasingType::OutBounce);
   EXPECT_EQ(b.x, 0.765625f);
   EXPECT_EQ(b.y, 1.53125f);
 }

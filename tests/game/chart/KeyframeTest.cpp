@@ -17,7 +17,7 @@ float Now() { return clockNow; }
 float Length() { return songLength; }
 
 class Keyframes : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ChartClock::SetTimeWithOffsetSource(Now);
     ChartClock::SetAudioLengthSource(Length);
@@ -36,9 +36,10 @@ TEST_F(Keyframes, SegmentStatusAndValueFollowTheChartClock) {
     float now;
     Status status;
   };
-  for (const Case& c : {Case{1.9f, Status::Ready}, Case{2.0f, Status::Active}, Case{3.0f, Status::Active},
-                        Case{4.0f, Status::Ended}, Case{9.0f, Status::Ended},
-                        Case{std::numeric_limits<float>::quiet_NaN(), Status::Error}}) {
+  for (const Case& c :
+       {Case{1.9f, Status::Ready}, Case{2.0f, Status::Active}, Case{3.0f, Status::Active},
+        Case{4.0f, Status::Ended}, Case{9.0f, Status::Ended},
+        Case{std::numeric_limits<float>::quiet_NaN(), Status::Error}}) {
     clockNow = c.now;
     EXPECT_EQ(segment.Status(), c.status) << "at " << c.now;
   }
@@ -95,7 +96,8 @@ TEST_F(Keyframes, TwoSegmentsOnlyTheLastIsFoundFromThePastEnd) {
 
 TEST_F(Keyframes, ClearKeepsTheCursorAndARefillDoesNotReadPastTheEnd) {
   AnimationFloat a;
-  for (int i = 0; i < 4; ++i) a.Add(FlexibleFloat(float(i), float(i + 1), 0, 1, EasingType::Linear));
+  for (int i = 0; i < 4; ++i)
+    a.Add(FlexibleFloat(float(i), float(i + 1), 0, 1, EasingType::Linear));
   clockNow = 10;
   EXPECT_EQ(a.Status(), Status::Dis);
   EXPECT_EQ(a.CurrentFloatIndex, 4);

@@ -17,7 +17,7 @@ namespace {
 // magnitude and shape, strings with quotes, control characters and non-ASCII
 // text, nulls, combined event keys, unknown curve numbers.
 class ChartGenerator {
- public:
+public:
   explicit ChartGenerator(uint32_t seed) : rng_(seed) {}
 
   QvTqv Chart() {
@@ -54,18 +54,21 @@ class ChartGenerator {
     return QvTqv(std::move(h), std::move(tracks), std::move(deviations), std::move(points));
   }
 
- private:
+private:
   Note_QV Note() {
     Note_QV n;
-    n.InteractiveEvents = static_cast<InteractiveEvent>(Pick(3) == 0 ? Int() : static_cast<int32_t>(Pick(256)));
+    n.InteractiveEvents =
+        static_cast<InteractiveEvent>(Pick(3) == 0 ? Int() : static_cast<int32_t>(Pick(256)));
     for (size_t k = Pick(4); k > 0; --k) {
-      const int32_t key = Pick(4) == 0 ? Int() : (Pick(2) ? 1 << Pick(8) : static_cast<int32_t>(Pick(256)));
+      const int32_t key =
+          Pick(4) == 0 ? Int() : (Pick(2) ? 1 << Pick(8) : static_cast<int32_t>(Pick(256)));
       n.EventValue[static_cast<InteractiveEvent>(key)] = Float();
     }
     n.ParentTrackKeyNum = Int();
     n.JudgeTime = Float();
     for (size_t k = Pick(3); k > 0; --k) {
-      FlexibleFloat s(Float(), Float(), Float(), Float(), static_cast<EasingType>(static_cast<int32_t>(Pick(45)) - 5));
+      FlexibleFloat s(Float(), Float(), Float(), Float(),
+                      static_cast<EasingType>(static_cast<int32_t>(Pick(45)) - 5));
       s.SetKeyName(MaybeString());
       n.TimeFloat.Add(std::move(s));
     }
@@ -88,7 +91,7 @@ class ChartGenerator {
   float Float() {
     switch (Pick(7)) {
       case 0: return static_cast<float>(Pick(2000)) / 8.0f - 100.0f;  // whole and binary fractions
-      case 1: return static_cast<float>(Pick(100000)) / 1000.0f;     // decimal-looking values
+      case 1: return static_cast<float>(Pick(100000)) / 1000.0f;      // decimal-looking values
       case 2: {
         float f;
         do f = std::bit_cast<float>(static_cast<uint32_t>(rng_()));
@@ -102,13 +105,16 @@ class ChartGenerator {
     }
   }
   std::string String() {
-    static const char* pieces[] = {"a", "Song", " ", "\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\x7f",
-                                   "譜面", "é", "😀", "{", "}", "[", "]", ",", ":", "null", "0.5"};
+    static const char* pieces[] = {"a",    "Song", " ",    "\"",   "\\",   "/",  "\n", "\t",
+                                   "\x01", "\x1f", "\x7f", "譜面", "é",    "😀",  "{",  "}",
+                                   "[",    "]",    ",",    ":",    "null", "0.5"};
     std::string s;
     for (size_t n = Pick(6); n > 0; --n) s += pieces[Pick(std::size(pieces))];
     return s;
   }
-  std::optional<std::string> MaybeString() { return Pick(3) == 0 ? std::nullopt : std::optional(String()); }
+  std::optional<std::string> MaybeString() {
+    return Pick(3) == 0 ? std::nullopt : std::optional(String());
+  }
 
   std::mt19937 rng_;
 };
@@ -151,7 +157,8 @@ TEST(ChartRoundTrip, GeneratedChartsSurviveBothReaders) {
     EXPECT_TRUE(*play.map == *carefulPlay.map) << where;
     EXPECT_EQ(play.map->MainQv, chart.MainQv) << where;
     EXPECT_TRUE(play.map->TimingPoints.empty()) << where;
-    EXPECT_EQ(play.map->JudgedDeviation, chart.JudgedDeviation.value_or(std::vector<int32_t>{})) << where;
+    EXPECT_EQ(play.map->JudgedDeviation, chart.JudgedDeviation.value_or(std::vector<int32_t>{}))
+        << where;
     ASSERT_EQ(play.map->TrackQv.size(), chart.TrackQv.size()) << where;
     for (size_t t = 0; t < chart.TrackQv.size(); ++t) {
       const TrackController_QV& saved = chart.TrackQv[t];
@@ -160,11 +167,13 @@ TEST(ChartRoundTrip, GeneratedChartsSurviveBothReaders) {
       EXPECT_EQ(read.TrackValue, saved.TrackValue) << where;
       ASSERT_EQ(read.NoteList.size(), saved.NoteList.size()) << where;
       for (size_t g = 0; g < saved.NoteList.size(); ++g) {
-        const std::string at = where + " track " + std::to_string(t) + " group " + std::to_string(g);
+        const std::string at =
+            where + " track " + std::to_string(t) + " group " + std::to_string(g);
         ExpectPlayNoteMatches(read.NoteList[g].MasterNote, saved.NoteList[g].MasterNote, at);
         ASSERT_EQ(read.NoteList[g].UnrealNotes.size(), saved.NoteList[g].UnrealNotes.size()) << at;
         for (size_t u = 0; u < saved.NoteList[g].UnrealNotes.size(); ++u)
-          ExpectPlayNoteMatches(read.NoteList[g].UnrealNotes[u], saved.NoteList[g].UnrealNotes[u], at);
+          ExpectPlayNoteMatches(read.NoteList[g].UnrealNotes[u], saved.NoteList[g].UnrealNotes[u],
+                                at);
       }
     }
   }
@@ -183,9 +192,10 @@ TEST(ChartRoundTrip, BothWalksAgreeOnUnusualSpellings) {
   };
   for (const char* note : notes) {
     for (bool forPlay : {false, true}) {
-      const std::string text = std::string(R"({"MainQv": {"MapAuthor": null, "Size": [1, 2.5]}, "TrackQv": [)") +
-                               R"({"NoteList": [{"MasterNote": {)" + note + R"(}}]}], "TimingPoints": null,)" +
-                               R"( "JudgedDeviation": null, "Extra": 1})";
+      const std::string text =
+          std::string(R"({"MainQv": {"MapAuthor": null, "Size": [1, 2.5]}, "TrackQv": [)") +
+          R"({"NoteList": [{"MasterNote": {)" + note + R"(}}]}], "TimingPoints": null,)" +
+          R"( "JudgedDeviation": null, "Extra": 1})";
       const ChartParseResult fast = ChartReader::Read(text, forPlay, true);
       const ChartParseResult careful = ChartReader::Read(text, forPlay, false);
       ASSERT_TRUE(fast) << note << ": " << fast.error->ToString();

@@ -27,8 +27,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 std::string Level(const std::string& song, const std::string& extra = "") {
   return R"({"pathFather":"P","songName":")" + song +
-         R"(","levelDiffs":["Reality","Ruin"],"levelDifficulty":[1,2,3,4],"chartArtist":["a","b","c","d"])" + extra +
-         "}";
+         R"(","levelDiffs":["Reality","Ruin"],"levelDifficulty":[1,2,3,4],"chartArtist":["a","b","c","d"])" +
+         extra + "}";
 }
 
 bool AnyErrorMentions(const Catalogue::Contents& c, const std::string& a, const std::string& b) {
@@ -103,18 +103,24 @@ TEST(Catalogue, BrokenFilesAreLeftOutWithAClearReason) {
                  "dupid.json", "dupsong.json", "badtier.json"],
     "characters": ["a.json", "badcolor.json", "dupchara.json", "noname.json"]})");
   WriteFile(dir / "good.json", R"({"identifier":"c1","levels":[)" + Level("One") + "," +
-                                   Level("Two", R"(,"chapterID":"other","previewTime":[1,2])") + "]}");
+                                   Level("Two", R"(,"chapterID":"other","previewTime":[1,2])") +
+                                   "]}");
   WriteFile(dir / "notjson.json", "{\"identifier\":");
-  WriteFile(dir / "nosong.json", R"({"identifier":"c2","levels":[{"pathFather":"P","levelDiffs":["Ruin"]}]})");
-  WriteFile(dir / "notier.json",
-            R"({"identifier":"c3","levels":[{"pathFather":"P","songName":"S","levelDiffs":["Neregol"],)"
-            R"("levelDifficulty":[1,2,3,4],"chartArtist":["a"]}]})");
+  WriteFile(dir / "nosong.json",
+            R"({"identifier":"c2","levels":[{"pathFather":"P","levelDiffs":["Ruin"]}]})");
+  WriteFile(
+      dir / "notier.json",
+      R"({"identifier":"c3","levels":[{"pathFather":"P","songName":"S","levelDiffs":["Neregol"],)"
+      R"("levelDifficulty":[1,2,3,4],"chartArtist":["a"]}]})");
   WriteFile(dir / "dupid.json", R"({"identifier":"c1","levels":[]})");
   WriteFile(dir / "dupsong.json", R"({"identifier":"c5","levels":[)" + Level("One") + "]}");
-  WriteFile(dir / "badtier.json",
-            R"({"identifier":"c6","levels":[{"pathFather":"P","songName":"S6","levelDiffs":["Hard"]}]})");
-  WriteFile(dir / "a.json", R"({"identifier":0,"chapterName":"Quill","nameBoxColor":[0.5,0.25,1]})");
-  WriteFile(dir / "badcolor.json", R"({"identifier":1,"chapterName":"Ink","nameBoxColor":[2,0,0,1]})");
+  WriteFile(
+      dir / "badtier.json",
+      R"({"identifier":"c6","levels":[{"pathFather":"P","songName":"S6","levelDiffs":["Hard"]}]})");
+  WriteFile(dir / "a.json",
+            R"({"identifier":0,"chapterName":"Quill","nameBoxColor":[0.5,0.25,1]})");
+  WriteFile(dir / "badcolor.json",
+            R"({"identifier":1,"chapterName":"Ink","nameBoxColor":[2,0,0,1]})");
   WriteFile(dir / "dupchara.json", R"({"identifier":0,"chapterName":"Again"})");
   WriteFile(dir / "noname.json", R"({"identifier":5})");
 
@@ -127,7 +133,8 @@ TEST(Catalogue, BrokenFilesAreLeftOutWithAClearReason) {
   EXPECT_EQ(two->chapterID, "other");
   EXPECT_EQ(two->previewTime, std::make_pair(1.0f, 2.0f));
   EXPECT_EQ(two->levelDiffs, NeregolLevel::Reality | NeregolLevel::Ruin);
-  EXPECT_EQ(c.chapters[0]->levelDataObjects.at(0)->CurrentData()->chapterID, "c1");  // defaults to the chapter
+  EXPECT_EQ(c.chapters[0]->levelDataObjects.at(0)->CurrentData()->chapterID,
+            "c1");  // defaults to the chapter
   const qv::Color expectedColor{0.5f, 0.25f, 1.0f, 1.0f};
   EXPECT_EQ(c.characters[0]->nameBoxColor, expectedColor);
 
@@ -168,7 +175,9 @@ TEST(Catalogue, SongsAreLoadedOnFirstUseOnly) {
   EXPECT_EQ(requested, std::vector<std::string>{level->MusicClipPath});
 
   // Without a registered clip loader a missing song is simply absent.
-  QV::Data::LevelData::SongClipLoader = [](const std::string&) { return std::shared_ptr<qv::AudioClip>(); };
+  QV::Data::LevelData::SongClipLoader = [](const std::string&) {
+    return std::shared_ptr<qv::AudioClip>();
+  };
   auto other = Catalogue::Chapters().at(0)->levelDataObjects.at(1)->CurrentData();
   EXPECT_EQ(other->GetSongClip(), nullptr);
 }

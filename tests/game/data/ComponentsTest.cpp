@@ -26,7 +26,7 @@ using QV::Global::PlayerDataController;
 namespace {
 
 class Components : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_TRUE(qv::Application::Init({"--data-dir", dir_.path()}));
     qv::PlayerPrefs::SetPath(dir_ / "prefs.json");
@@ -39,7 +39,8 @@ class Components : public ::testing::Test {
 TEST_F(Components, RecordsComponentLoadsTheFileWhenItStartsAndOutlivesScenes) {
   const std::string file = DataContainers::DefaultFilePath();
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  std::ofstream(file) << R"({"Charts":{"Inkfall":{"Ruin":[10,20]}},"Best20NDV":{"Inkfall":{"Item1":8,"Item2":12.0}}})";
+  std::ofstream(file)
+      << R"({"Charts":{"Inkfall":{"Ruin":[10,20]}},"Best20NDV":{"Inkfall":{"Item1":8,"Item2":12.0}}})";
 
   qv::GameObject* go = qv::GameObject::Create("Data");
   auto* store = go->AddComponent<DataContainers>();
@@ -65,8 +66,10 @@ TEST_F(Components, PlayerCardShowsNameRatingAndUsesTheMenuVolume) {
   auto makeCard = [] {
     qv::GameObject* go = qv::GameObject::Create<qv::RectTransform>("Card");
     auto* card = go->AddComponent<PlayerDataController>();
-    card->Name = qv::GameObject::Create<qv::RectTransform>("Name", &go->transform())->AddComponent<qv::Text>();
-    card->Lv = qv::GameObject::Create<qv::RectTransform>("Lv", &go->transform())->AddComponent<qv::Text>();
+    card->Name = qv::GameObject::Create<qv::RectTransform>("Name", &go->transform())
+                     ->AddComponent<qv::Text>();
+    card->Lv =
+        qv::GameObject::Create<qv::RectTransform>("Lv", &go->transform())->AddComponent<qv::Text>();
     card->Lv->SetText("NDV--");
     card->ad = go->AddComponent<qv::AudioSource>();
     return card;

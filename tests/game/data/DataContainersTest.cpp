@@ -45,7 +45,7 @@ void FillRatings(const std::vector<float>& values) {
 }
 
 class Records : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { qv::PlayerPrefs::SetPath(dir_ / "prefs.json"); }
   std::string File() const { return dir_ / "records/data.json"; }
   TempDir dir_;
@@ -93,9 +93,12 @@ TEST_F(Records, OnlySingleTiersAreStoredSoTheFileStaysReadable) {
 
 TEST_F(Records, ScoreOfTheStoredBestUsesTheInstalledFunction) {
   DataContainers::Updata("Inkfall", RU, {10, 100, 10, 10});
-  EXPECT_EQ(DataContainers::Get_RealScore("Inkfall", RU), 770833);  // the game's own rule by default
+  EXPECT_EQ(DataContainers::Get_RealScore("Inkfall", RU),
+            770833);  // the game's own rule by default
   EXPECT_EQ(DataContainers::Get_RealScore("Never Played", RU), 0);
-  DataContainers::GetRealScore = [](const std::vector<int32_t>& judges) { return static_cast<int32_t>(judges.size()); };
+  DataContainers::GetRealScore = [](const std::vector<int32_t>& judges) {
+    return static_cast<int32_t>(judges.size());
+  };
   EXPECT_EQ(DataContainers::Get_RealScore("Inkfall", RU), 4);
 }
 
@@ -180,10 +183,30 @@ TEST(RatingList, BelowTwentyEntries) {
   };
   const std::vector<Case> cases = {
       {"new song is added", {5, 6}, "new", 4.0f, {"s0", "s1", "new"}, 4.0f},
-      {"a song that is not the lowest keeps its entry, even for a higher value", {5, 6}, "s1", 9.0f, {"s0", "s1"}, 6.0f},
-      {"the lowest song is overwritten, even by a lower value", {5, 6}, "s0", 1.0f, {"s0", "s1"}, 1.0f},
-      {"of two equal lowest entries the earlier is the candidate", {5, 5, 6}, "s1", 9.0f, {"s0", "s1", "s2"}, 5.0f},
-      {"the first of two equal lowest is overwritten", {5, 5, 6}, "s0", 9.0f, {"s0", "s1", "s2"}, 9.0f},
+      {"a song that is not the lowest keeps its entry, even for a higher value",
+       {5, 6},
+       "s1",
+       9.0f,
+       {"s0", "s1"},
+       6.0f},
+      {"the lowest song is overwritten, even by a lower value",
+       {5, 6},
+       "s0",
+       1.0f,
+       {"s0", "s1"},
+       1.0f},
+      {"of two equal lowest entries the earlier is the candidate",
+       {5, 5, 6},
+       "s1",
+       9.0f,
+       {"s0", "s1", "s2"},
+       5.0f},
+      {"the first of two equal lowest is overwritten",
+       {5, 5, 6},
+       "s0",
+       9.0f,
+       {"s0", "s1", "s2"},
+       9.0f},
       {"empty list takes the first entry", {}, "new", 3.0f, {"new"}, 3.0f},
   };
   for (const Case& c : cases) {

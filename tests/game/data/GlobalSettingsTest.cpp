@@ -22,7 +22,7 @@ const char* kDefaultText =
     R"("JudgeLine":180,"HistoryChapter":0,"HistoryChart":0,"HistoryDiff":1,"Partner":0})";
 
 class StoredSettings : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { qv::PlayerPrefs::SetPath(dir_ / "prefs.json"); }
   TempDir dir_;
 };
@@ -147,7 +147,8 @@ TEST_F(StoredSettings, UnreadableStoredTextIsKeptAsideWhenReplaced) {
 }
 
 TEST_F(StoredSettings, MistypedMembersAreKeptAsideWhenReplaced) {
-  ASSERT_TRUE(qv::PlayerPrefs::SetString("Global_Settings", R"({"MusicOffset":"-30ms","PlayerName":"Aki"})"));
+  ASSERT_TRUE(qv::PlayerPrefs::SetString("Global_Settings",
+                                         R"({"MusicOffset":"-30ms","PlayerName":"Aki"})"));
   GlobalSettings s = GlobalSettings::CurrentSettings();
   EXPECT_EQ(s.PlayerName(), "Aki");
   EXPECT_EQ(s.MusicOffset(), 0.0f);

@@ -27,7 +27,8 @@ TEST(LevelDataHelper, IndexAndAbbreviationOfEachTier) {
     int index;
     const char* abbr;
   };
-  for (const Case& c : std::vector<Case>{{RL, 0, "RL"}, {IS, 1, "IS"}, {TT, 2, "TT"}, {RU, 3, "RU"}, {ND, 4, "ND"}}) {
+  for (const Case& c : std::vector<Case>{
+           {RL, 0, "RL"}, {IS, 1, "IS"}, {TT, 2, "TT"}, {RU, 3, "RU"}, {ND, 4, "ND"}}) {
     EXPECT_EQ(LevelDataHelper::Index(c.tier), c.index);
     EXPECT_EQ(LevelDataHelper::Abbr(c.tier), c.abbr);
   }

@@ -59,7 +59,8 @@ TEST(RecordsFaults, KilledWhileSavingLeavesAReadableFile) {
       // Every save writes one consistent generation: all entries equal.
       for (int32_t gen = 1;; ++gen) {
         for (int song = 0; song < 20; ++song)
-          DataContainers::Updata("song" + std::to_string(song), NeregolLevel::Twist, std::vector<int32_t>(5000, gen));
+          DataContainers::Updata("song" + std::to_string(song), NeregolLevel::Twist,
+                                 std::vector<int32_t>(5000, gen));
         (void)DataContainers::Save("", NeregolLevel::Twist);
       }
     }
@@ -87,10 +88,10 @@ TEST(RecordsFaults, KilledWhileSavingLeavesAReadableFile) {
 
 TEST(RecordsFaults, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   const std::vector<std::string> broken = {
-      R"({"Charts":{"Inkfall":{"Ruin":[1,2,)",          // cut off
-      R"({"Charts":{"Inkfall":{"Ruin":"fast"}}})",       // wrong type
-      R"({"Charts":null,"Best20NDV":{}})",               // missing map
-      std::string("\xff\xfe{}", 4),                      // not text
+      R"({"Charts":{"Inkfall":{"Ruin":[1,2,)",      // cut off
+      R"({"Charts":{"Inkfall":{"Ruin":"fast"}}})",  // wrong type
+      R"({"Charts":null,"Best20NDV":{}})",          // missing map
+      std::string("\xff\xfe{}", 4),                 // not text
   };
   for (const std::string& text : broken) {
     TempDir dir;

@@ -35,11 +35,12 @@ TEST(RecordsReport, TextListsPlayedBestsWithScoresMarksAndTheRating) {
 }
 
 TEST(RecordsReport, JsonCarriesTheSameFigures) {
-  EXPECT_EQ(RecordsReport::Json(Fixture(), "/x/data.json"),
-            R"({"file":"/x/data.json","bests":[{"song":"Inkfall","tier":"Ruin","score":770833,"mark":0,"notes":4},)"
-            R"({"song":"Paper Lantern","tier":"Reality","score":1000000,"mark":5,"notes":3}],)"
-            R"("ratingList":[{"song":"Inkfall","tier":"Ruin","rating":9.5},)"
-            R"({"song":"Paper Lantern","tier":"Reality","rating":2.0}],"NDV":0.575})");
+  EXPECT_EQ(
+      RecordsReport::Json(Fixture(), "/x/data.json"),
+      R"({"file":"/x/data.json","bests":[{"song":"Inkfall","tier":"Ruin","score":770833,"mark":0,"notes":4},)"
+      R"({"song":"Paper Lantern","tier":"Reality","score":1000000,"mark":5,"notes":3}],)"
+      R"("ratingList":[{"song":"Inkfall","tier":"Ruin","rating":9.5},)"
+      R"({"song":"Paper Lantern","tier":"Reality","rating":2.0}],"NDV":0.575})");
   // Reporting never disturbs the live store.
   const DataContainers::Data other = Fixture();
   DataContainers::Updata("live", QV::Data::NeregolLevel::Ruin, {1});

@@ -33,7 +33,7 @@ struct Told {
 // and note templates, a touch controller on the camera, and the chart clock
 // set by hand through the global offset (the music stays at 0).
 class JudgementFixture : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     qv::AudioSettings::UseNullDevice();
     loop.SetScriptedInput(&input);
@@ -45,7 +45,8 @@ class JudgementFixture : public ::testing::Test {
 
   void TearDown() override { qv::Engine::Reset(); }
 
-  void AddNote(float time, float value, Map::NoteType type = Map::NoteType::Tap, bool holdBody = false) {
+  void AddNote(float time, float value, Map::NoteType type = Map::NoteType::Tap,
+               bool holdBody = false) {
     Map::IntegralNote_QV group;
     group.MasterNote.JudgeTime = time;
     group.MasterNote.TrackValue = value;
@@ -80,8 +81,10 @@ class JudgementFixture : public ::testing::Test {
 
   // Builds the scene with the chart clock at `clock`, runs the first frames
   // (tracks built, notes started and seen once).
-  void Start(float clock, Message::TouchController::TouchState mode = Message::TouchController::TouchState::InChart,
-             bool listen = true) {
+  void Start(
+      float clock,
+      Message::TouchController::TouchState mode = Message::TouchController::TouchState::InChart,
+      bool listen = true) {
     startVec = qv::GameObject::Create("StartVec");
     startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
     qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
@@ -92,7 +95,9 @@ class JudgementFixture : public ::testing::Test {
     conductor->startVec = startVec;
     conductor->mainElementObj = qv::GameObject::Create("MainElement");
     if (listen)
-      conductor->UIoutput = [this](int32_t d, bool w, bool g, int32_t c, int32_t s) { told.push_back({d, w, g, c, s}); };
+      conductor->UIoutput = [this](int32_t d, bool w, bool g, int32_t c, int32_t s) {
+        told.push_back({d, w, g, c, s});
+      };
     Main::MainCommander::Map = map;
     o->SetActive(true);
     qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
@@ -120,7 +125,6 @@ class JudgementFixture : public ::testing::Test {
     const qv::Vector3 p = Screen(degrees, r);
     input.Touch(loop.virtualTime() + loop.delta() * 0.5, finger, phase, p.x, p.y);
   }
-
 
   static const std::vector<int32_t>& Judged() { return Main::MainCommander::JudgedDeviation; }
 

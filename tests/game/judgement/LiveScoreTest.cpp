@@ -21,12 +21,14 @@ struct Told {
 };
 
 class LiveScore : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     qv::GameObject* o = qv::GameObject::Create("Conductor");
     o->SetActive(false);  // no frames run: only its score is wanted
     main = o->AddComponent<Main::MainCommander>();
-    main->UIoutput = [this](int32_t d, bool w, bool g, int32_t c, int32_t s) { told.push_back({d, w, g, c, s}); };
+    main->UIoutput = [this](int32_t d, bool w, bool g, int32_t c, int32_t s) {
+      told.push_back({d, w, g, c, s});
+    };
   }
   void TearDown() override { qv::Engine::Reset(); }
 
@@ -44,9 +46,9 @@ TEST_F(LiveScore, EachDeviationMovesScoreComboAndFlagsByStrictBounds) {
     bool isGoodWaring;
   };
   const std::vector<Step> steps = {
-      {30, 2500, 1, false, false},   {-79, 2500, 2, false, false}, {80, 0, 3, false, true},
-      {-100, 625, 4, false, true},   {119, 1218, 5, false, true},  {120, 0, 0, true, false},
-      {10, 2500, 1, false, false},   {154, 0, 0, true, false},
+      {30, 2500, 1, false, false}, {-79, 2500, 2, false, false}, {80, 0, 3, false, true},
+      {-100, 625, 4, false, true}, {119, 1218, 5, false, true},  {120, 0, 0, true, false},
+      {10, 2500, 1, false, false}, {154, 0, 0, true, false},
   };
   int32_t score = 0;
   for (const Step& s : steps) {
@@ -62,7 +64,8 @@ TEST_F(LiveScore, EachDeviationMovesScoreComboAndFlagsByStrictBounds) {
     EXPECT_EQ(told.back().combo, s.combo);
     EXPECT_EQ(told.back().score, score);
   }
-  EXPECT_EQ(Main::MainCommander::JudgedDeviation, (std::vector<int32_t>{30, -79, 80, -100, 119, 120, 10, 154}));
+  EXPECT_EQ(Main::MainCommander::JudgedDeviation,
+            (std::vector<int32_t>{30, -79, 80, -100, 119, 120, 10, 154}));
 }
 
 TEST_F(LiveScore, ThreeNotesLiveScoreIs999999AndTheFinalScoreIsFull) {

@@ -44,9 +44,9 @@ TEST_P(AngleWindow, ATouchStraightBelowTakesOnlyNotesInsideHalfTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AngleWindow,
-                         ::testing::Values(WindowCase{28, 0, true}, WindowCase{28, 31, true}, WindowCase{28, -31, true},
-                                           WindowCase{28, 32, false}, WindowCase{27, 28, true},
-                                           WindowCase{27, 29, false}));
+                         ::testing::Values(WindowCase{28, 0, true}, WindowCase{28, 31, true},
+                                           WindowCase{28, -31, true}, WindowCase{28, 32, false},
+                                           WindowCase{27, 28, true}, WindowCase{27, 29, false}));
 
 TEST_F(TouchControllerTest, ATouchTakesTheEarliestNoteInItsWindowOnePerFrame) {
   AddNote(2.05f, 0);   // in the window, latest
@@ -59,13 +59,15 @@ TEST_F(TouchControllerTest, ATouchTakesTheEarliestNoteInItsWindowOnePerFrame) {
   Finger(Phase::Began, 0);
   At(1.99f);
   ASSERT_EQ(Judged().size(), 1u);
-  EXPECT_EQ(Judged()[0], static_cast<int32_t>((2.0f - 1.99f) * 1000.0f)) << "the value-31 note, hit early";
+  EXPECT_EQ(Judged()[0], static_cast<int32_t>((2.0f - 1.99f) * 1000.0f))
+      << "the value-31 note, hit early";
   Finger(Phase::Ended, 0);
   At(2.0f);
   Finger(Phase::Began, 0, 5, 1);
   At(2.04f);
   ASSERT_EQ(Judged().size(), 2u);
-  EXPECT_EQ(Judged()[1], static_cast<int32_t>((2.05f - 2.04f) * 1000.0f)) << "the value-0 note next";
+  EXPECT_EQ(Judged()[1], static_cast<int32_t>((2.05f - 2.04f) * 1000.0f))
+      << "the value-0 note next";
   At(3.0f);
   ASSERT_EQ(Judged().size(), 3u);
   EXPECT_EQ(Judged()[2], 154) << "the note outside every window is missed";
@@ -182,7 +184,8 @@ TEST_F(TouchControllerTest, ATapAheadOfAPassiveNoteIsHitAndThePassiveQueued) {
 // the centre; a touch there is off the playfield once it is 3 units up.
 TEST_F(TouchControllerTest, TouchesThreeUnitsAboveTheCentreAreIgnored) {
   const float value = -290;  // -130.5 degrees
-  const float degrees = Note::NoteController::AngleRadians(value) * 180.0f / std::numbers::pi_v<float>;
+  const float degrees =
+      Note::NoteController::AngleRadians(value) * 180.0f / std::numbers::pi_v<float>;
   AddNote(2.0f, value);
   AddNote(3.0f, value);
   Start(0);
@@ -306,8 +309,9 @@ TEST_F(TouchControllerTest, QueuingTwiceQueuesOnceAndClearEmptiesBothLists) {
   Start(0);
   At(1.9f);
   ASSERT_EQ(touch->TryJudgeLine.size(), 2u);
-  Note::NoteController* drag = touch->TryJudgeLine[0]->note->Type == Type::Drag ? touch->TryJudgeLine[0].get()
-                                                                                : touch->TryJudgeLine[1].get();
+  Note::NoteController* drag = touch->TryJudgeLine[0]->note->Type == Type::Drag
+                                   ? touch->TryJudgeLine[0].get()
+                                   : touch->TryJudgeLine[1].get();
   touch->DontHit(drag);
   touch->DontHit(drag);
   EXPECT_EQ(touch->WillJudgeLine.size(), 1u);
@@ -329,7 +333,8 @@ TEST_F(TouchControllerTest, ScrollModesTurnTheFirstTouchIntoAnOffset) {
   EXPECT_FLOAT_EQ(touch->UpdatePos.x, 3.0f);
   EXPECT_FLOAT_EQ(touch->UpdatePos.y, -2.0f);
 
-  auto* screen = static_cast<qv::RectTransform*>(&qv::GameObject::Create<qv::RectTransform>("Screen")->transform());
+  auto* screen = static_cast<qv::RectTransform*>(
+      &qv::GameObject::Create<qv::RectTransform>("Screen")->transform());
   screen->SetSizeDelta(qv::Vector2(1000, 500));
   touch->Screen_ = screen;
   touch->TS = Mode::InChoose;
@@ -347,12 +352,13 @@ TEST_F(TouchControllerTest, DebugMarkersShowEveryTouchColouredByPhase) {
   Start(0);
   std::vector<qv::GameObject*> markers;
   touch->IsDebug = true;
-  touch->TestPrefab = qv::Template{"Test/Marker", [&markers](qv::Transform* parent) {
-                                     qv::GameObject* o = qv::GameObject::Create("Marker", parent);
-                                     o->AddComponent<qv::SpriteRenderer>()->SetColor(qv::Color(0, 0, 1, 1));
-                                     markers.push_back(o);
-                                     return o;
-                                   }};
+  touch->TestPrefab =
+      qv::Template{"Test/Marker", [&markers](qv::Transform* parent) {
+                     qv::GameObject* o = qv::GameObject::Create("Marker", parent);
+                     o->AddComponent<qv::SpriteRenderer>()->SetColor(qv::Color(0, 0, 1, 1));
+                     markers.push_back(o);
+                     return o;
+                   }};
   Finger(Phase::Began, 10);
   At(0.1f);
   ASSERT_EQ(markers.size(), 1u);
@@ -368,8 +374,8 @@ TEST_F(TouchControllerTest, DebugMarkersShowEveryTouchColouredByPhase) {
   At(0.4f);
   At(0.5f);  // the finger is gone: no marker
   ASSERT_EQ(markers.size(), 4u);
-  const std::vector<qv::Color> colours = {qv::Color(1, 0, 0, 1), qv::Color(1, 0, 0, 1), qv::Color(0, 1, 0, 1),
-                                          qv::Color(0, 0, 1, 1)};
+  const std::vector<qv::Color> colours = {qv::Color(1, 0, 0, 1), qv::Color(1, 0, 0, 1),
+                                          qv::Color(0, 1, 0, 1), qv::Color(0, 0, 1, 1)};
   for (std::size_t i = 0; i < markers.size(); ++i) {
     const qv::Color c = markers[i]->GetComponent<qv::SpriteRenderer>()->color();
     EXPECT_EQ(c.r, colours[i].r) << i;

@@ -118,7 +118,7 @@ TEST(ScoreManager, RecordConversionsAreNotAvailable) {
 
 TEST(FinalScore, ScoreMarks) {
   const std::vector<std::pair<int32_t, int32_t>> cases = {
-      {0, 0},      {799999, 0}, {800000, 1}, {899999, 1}, {900000, 2},  {939999, 2},
+      {0, 0},      {799999, 0}, {800000, 1}, {899999, 1}, {900000, 2}, {939999, 2},
       {940000, 3}, {959999, 3}, {960000, 4}, {989999, 4}, {990000, 5}, {1000000, 5}};
   for (const auto& [score, mark] : cases) EXPECT_EQ(FinalScore::ScoreMark(score), mark) << score;
 }

@@ -24,7 +24,11 @@ TEST_F(EditingHooksTest, TrackNumbering) {
     int vacant, max;
   };
   MainCommander* c = MakeConductor(false);
-  for (const Case& k : std::vector<Case>{{{}, 0, 0}, {{0, 1, 2}, 3, 3}, {{0, 2, 3}, 1, 4}, {{3, 1}, 0, 4}, {{2, 0, 1, 5}, 3, 6}}) {
+  for (const Case& k : std::vector<Case>{{{}, 0, 0},
+                                         {{0, 1, 2}, 3, 3},
+                                         {{0, 2, 3}, 1, 4},
+                                         {{3, 1}, 0, 4},
+                                         {{2, 0, 1, 5}, 3, 6}}) {
     MainCommander::tracks.clear();
     for (int key : k.keys) c->AddTrack(key, 0, nullptr);
     EXPECT_EQ(MainCommander::VacantTrackNum(), k.vacant) << k.keys.size() << " tracks";
@@ -79,7 +83,8 @@ TEST_F(EditingHooksTest, DigitKeysPickTheToolFirstKeyInTheTableWins) {
   loop.SetScriptedInput(&input);
   MainCommander::SetEditMode(MainCommander::EditModes::Select);
   Frames(4);
-  EXPECT_EQ(MainCommander::EditMode(), MainCommander::EditModes::Tap) << "2 and 3 together select Tap";
+  EXPECT_EQ(MainCommander::EditMode(), MainCommander::EditModes::Tap)
+      << "2 and 3 together select Tap";
   Frames(4);
   EXPECT_EQ(MainCommander::EditMode(), MainCommander::EditModes::Drag);
   loop.SetScriptedInput(nullptr);
@@ -132,7 +137,7 @@ TEST_F(EditingHooksTest, SeekingMovesTheMusicAndStartsFreshGlobalValues) {
 }
 
 class QvoTest : public NotesFixture {
- protected:
+protected:
   std::shared_ptr<Data::MapLoadSO> Record(const std::string& path) {
     auto so = std::make_shared<Data::MapLoadSO>();
     so->filePath = path;

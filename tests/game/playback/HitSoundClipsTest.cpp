@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <chrono>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -27,7 +27,8 @@ void WriteWav(const std::string& path, int frames) {
   f.write("RIFF", 4), u32(36 + bytes), f.write("WAVE", 4);
   f.write("fmt ", 4), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
   f.write("data", 4), u32(bytes);
-  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>(((i / 24) % 2 ? 8000 : -8000) * (frames - i) / frames));
+  for (int i = 0; i < frames; ++i)
+    u16(static_cast<uint16_t>(((i / 24) % 2 ? 8000 : -8000) * (frames - i) / frames));
 }
 
 std::vector<std::string> g_errors;
@@ -36,7 +37,7 @@ void Listen(qv::LogType type, std::string_view message, void*) {
 }
 
 class HitSoundClipsTest : public PlaybackFixture {
- protected:
+protected:
   void SetUp() override {
     PlaybackFixture::SetUp();
     dataDir = root + "/data";

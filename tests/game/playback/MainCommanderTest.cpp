@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -40,7 +40,7 @@ struct QueueLog {
 };
 
 class RecordingQueue : public Track::NoteQueue {
- public:
+public:
   std::shared_ptr<QueueLog> log;
   std::string Tag() const {
     auto* t = GetComponent<Track::TrackController>();
@@ -60,19 +60,20 @@ class RecordingQueue : public Track::NoteQueue {
 };
 
 class ConductorTest : public PlaybackFixture {
- protected:
+protected:
   void SetUp() override {
     PlaybackFixture::SetUp();
     queueLog = std::make_shared<QueueLog>();
-    qv::TemplateRegistry::Register("Track_Prefab/baseTrack", [log = queueLog](qv::Transform* parent) {
-      qv::GameObject* o = qv::GameObject::Create("baseTrack", parent);
-      auto* track = o->AddComponent<Track::TrackController>();
-      auto* queue = o->AddComponent<RecordingQueue>();
-      queue->log = log;
-      track->noteQueue = queue;
-      qv::GameObject::Create("Lead", &o->transform());
-      return o;
-    });
+    qv::TemplateRegistry::Register(
+        "Track_Prefab/baseTrack", [log = queueLog](qv::Transform* parent) {
+          qv::GameObject* o = qv::GameObject::Create("baseTrack", parent);
+          auto* track = o->AddComponent<Track::TrackController>();
+          auto* queue = o->AddComponent<RecordingQueue>();
+          queue->log = log;
+          track->noteQueue = queue;
+          qv::GameObject::Create("Lead", &o->transform());
+          return o;
+        });
   }
 
   static Map::IntegralNote_QV Group(float time) {
@@ -101,7 +102,8 @@ TEST_F(ConductorTest, ChartTimeIsMusicPositionLessChartOffsetPlusGlobalOffset) {
 
   EXPECT_FLOAT_EQ(MainCommander::AudioTime(), 10.0f);
   EXPECT_FLOAT_EQ(MainCommander::TimeWithOffset(), 9.45f);
-  EXPECT_FLOAT_EQ(Map::ChartClock::TimeWithOffset(), 9.45f) << "the chart records read the same clock";
+  EXPECT_FLOAT_EQ(Map::ChartClock::TimeWithOffset(), 9.45f)
+      << "the chart records read the same clock";
   EXPECT_FLOAT_EQ(MainCommander::AudioLength(), 12.0f);
   Frames(1);
   EXPECT_FLOAT_EQ(c->DoTimeClock, 9.45f);
@@ -157,7 +159,8 @@ TEST_F(ConductorTest, StartAddsTheClockSamplerAndInPlayModeTheGameStart) {
   MainCommander* editor = MakeConductor(false, 7);
   Frames(1);
   ASSERT_EQ(editor->Executor.size(), 1u);
-  EXPECT_EQ(editor->Executor[0].executor, Base::CarrierExecutor(editor, &MainCommander::NoteUpdata));
+  EXPECT_EQ(editor->Executor[0].executor,
+            Base::CarrierExecutor(editor, &MainCommander::NoteUpdata));
   EXPECT_TRUE(MainCommander::JudgedDeviation.empty());
   EXPECT_FLOAT_EQ(Note::NoteController::radius, 12.275f) << "editing mode leaves the notes' radius";
   EXPECT_EQ(Track::NoteQueue::TimeD.size(), 1u);
@@ -266,10 +269,13 @@ TEST_P(TestEndTable, EntriesAndWhetherPlayEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Conductor, TestEndTable,
     ::testing::Values(
-        TestEndCase{"track 1 runs out first", {{false, 0}, {false, 1}, {true, 1}}, {false, true}, false},
-        TestEndCase{"then track 0", {{false, 0}, {false, 1}, {true, 1}, {true, 0}}, {true, true}, true},
+        TestEndCase{
+            "track 1 runs out first", {{false, 0}, {false, 1}, {true, 1}}, {false, true}, false},
+        TestEndCase{
+            "then track 0", {{false, 0}, {false, 1}, {true, 1}, {true, 0}}, {true, true}, true},
         TestEndCase{"track 2 before 0 and 1 reported", {{true, 2}}, {true, true, true}, true},
-        TestEndCase{"a pending track 3 on an empty list", {{false, 3}}, {true, true, true, false}, false},
+        TestEndCase{
+            "a pending track 3 on an empty list", {{false, 3}}, {true, true, true, false}, false},
         // Keys below zero have no place in the list but still hold the end back.
         TestEndCase{"a negative key still pending", {{false, -1}, {true, 0}}, {true}, false},
         TestEndCase{"a negative key run out", {{false, -1}, {true, 0}, {true, -1}}, {true}, true}),
@@ -277,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Calls TestEnd from inside a frame, as a queue does when its last note leaves.
 class LastNote : public Base::UnderlyingObject {
- public:
+public:
   void Report(Base::Carrier& carrier) {
     MainCommander::Main->TestEnd(true, 0);
     carrier.state = Base::State::Destroy;
@@ -287,7 +293,9 @@ class LastNote : public Base::UnderlyingObject {
 TEST_F(ConductorTest, EndRoutineWaitsAFrameThenScoresTellsTheScreenAndFlagsTheEnd) {
   MainCommander* c = MakeConductor(true);
   std::vector<std::tuple<int, bool, bool, int, int>> told;
-  c->UIoutput = [&](int32_t d, bool w, bool g, int32_t combo, int32_t score) { told.emplace_back(d, w, g, combo, score); };
+  c->UIoutput = [&](int32_t d, bool w, bool g, int32_t combo, int32_t score) {
+    told.emplace_back(d, w, g, combo, score);
+  };
   Frames(1);
   MainCommander::JudgedDeviation = {10, 100, 10, 10};
   c->Combo = 4;
@@ -373,17 +381,19 @@ TEST_P(SetSpriteTable, BackgroundAndTriangleFollowThemeAndScreenShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conductor, SetSpriteTable,
-    ::testing::Values(
-        SpriteCase{"16:9 Light", 16.0f / 9.0f, true, Map::ThemeType::Light, "Background16", "Initial",
-                   qv::Vector3(16.0f / 9.0f * 0.44f * 0.575f, 0.44f, 1)},
-        SpriteCase{"4:3 Dark", 4.0f / 3.0f, true, Map::ThemeType::Dark, "DarkBackground4", "DarkTriangle16",
-                   qv::Vector3(1.6f, 1, 1)},
-        SpriteCase{"3:2 SparkLight counts as wide", 1.5f, true, Map::ThemeType::SparkLight, "SparkLight16",
-                   "DarkTriangle16", qv::Vector3(1.5f * 0.44f * 0.575f, 0.44f, 1)},
-        SpriteCase{"4:3 Light", 4.0f / 3.0f, true, Map::ThemeType::Light, "Background4", "Initial",
-                   qv::Vector3(1.6f, 1, 1)},
-        SpriteCase{"no chart reads as Dark", 16.0f / 9.0f, false, Map::ThemeType::Light, "DarkBackground16",
-                   "DarkTriangle16", qv::Vector3(16.0f / 9.0f * 0.44f * 0.575f, 0.44f, 1)}),
+    ::testing::Values(SpriteCase{"16:9 Light", 16.0f / 9.0f, true, Map::ThemeType::Light,
+                                 "Background16", "Initial",
+                                 qv::Vector3(16.0f / 9.0f * 0.44f * 0.575f, 0.44f, 1)},
+                      SpriteCase{"4:3 Dark", 4.0f / 3.0f, true, Map::ThemeType::Dark,
+                                 "DarkBackground4", "DarkTriangle16", qv::Vector3(1.6f, 1, 1)},
+                      SpriteCase{"3:2 SparkLight counts as wide", 1.5f, true,
+                                 Map::ThemeType::SparkLight, "SparkLight16", "DarkTriangle16",
+                                 qv::Vector3(1.5f * 0.44f * 0.575f, 0.44f, 1)},
+                      SpriteCase{"4:3 Light", 4.0f / 3.0f, true, Map::ThemeType::Light,
+                                 "Background4", "Initial", qv::Vector3(1.6f, 1, 1)},
+                      SpriteCase{"no chart reads as Dark", 16.0f / 9.0f, false,
+                                 Map::ThemeType::Light, "DarkBackground16", "DarkTriangle16",
+                                 qv::Vector3(16.0f / 9.0f * 0.44f * 0.575f, 0.44f, 1)}),
     CaseName<SpriteCase>);
 
 TEST_F(ConductorTest, SixteenByNineBackgroundWidthIsAboutPoint4498) {
@@ -464,8 +474,9 @@ TEST_F(ConductorTest, GlobalTrackValueTellsItsListeners) {
 }
 
 TEST_F(ConductorTest, EditorInitializeAppliesThemesAndRedrawsPlayModeOnlySetsTheChart) {
-  qv::TemplateRegistry::Register("Themed/JudgementPrefab/Dark",
-                                 [](qv::Transform* p) { return qv::GameObject::Create("darkHit", p); });
+  qv::TemplateRegistry::Register("Themed/JudgementPrefab/Dark", [](qv::Transform* p) {
+    return qv::GameObject::Create("darkHit", p);
+  });
   WritePicture("Themed/Background/Dark");
   WritePicture("Themed/Background/Light");
   auto* themeObject = qv::GameObject::Create("Theme");
@@ -551,7 +562,8 @@ TEST_P(SongLoadTable, EditorLoadsTheChartsSongOntoTheMusicSource) {
     ASSERT_TRUE(SourcePlayer::SourcePlayer::Clip());
     EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::Clip()->length(), 1.0f);
     EXPECT_EQ(loaded, 1);
-    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), 1.25f) << "the chart's speed once loaded";
+    EXPECT_FLOAT_EQ(SourcePlayer::SourcePlayer::source->pitch(), 1.25f)
+        << "the chart's speed once loaded";
   } else {
     EXPECT_FALSE(SourcePlayer::SourcePlayer::Clip());
     EXPECT_EQ(loaded, 0) << "nothing loaded is not reported as loaded";
@@ -567,8 +579,8 @@ INSTANTIATE_TEST_SUITE_P(Conductor, SongLoadTable,
 
 TEST(ConductorAudioType, ByExactExtension) {
   const std::vector<std::pair<std::string, qv::AudioType>> cases = {
-      {"/songs/a.mp3", qv::AudioType::MPEG},   {"/songs/a.ogg", qv::AudioType::OGGVORBIS},
-      {"file:///s/a.wav", qv::AudioType::WAV}, {"/songs/a.Ogg", qv::AudioType::UNKNOWN},
+      {"/songs/a.mp3", qv::AudioType::MPEG},     {"/songs/a.ogg", qv::AudioType::OGGVORBIS},
+      {"file:///s/a.wav", qv::AudioType::WAV},   {"/songs/a.Ogg", qv::AudioType::UNKNOWN},
       {"/songs/a.flac", qv::AudioType::UNKNOWN}, {"", qv::AudioType::UNKNOWN}};
   for (const auto& [path, type] : cases) EXPECT_EQ(MainCommander::GetAudioType(path), type) << path;
 }

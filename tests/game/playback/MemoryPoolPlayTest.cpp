@@ -15,7 +15,7 @@ namespace {
 // Whole plays in memory-pool mode, where notes far ahead are switched off
 // and each note switches on the one after it as it first shows.
 class MemoryPoolPlayTest : public NotesFixture {
- protected:
+protected:
   // `count` notes on one track, `spacing` seconds apart from `first` on:
   // taps, or with `chained` a mix where every fourth pair is a Hold or a
   // Drag chain of two.
@@ -89,7 +89,8 @@ struct PlayCase {
   bool chained;
 };
 
-class MemoryPoolWholePlay : public MemoryPoolPlayTest, public ::testing::WithParamInterface<PlayCase> {};
+class MemoryPoolWholePlay : public MemoryPoolPlayTest,
+                            public ::testing::WithParamInterface<PlayCase> {};
 
 // Notes already in view when the play starts switch on their successors in
 // that very first frame, before those have been seen waiting; the chain has
@@ -135,7 +136,8 @@ TEST_F(MemoryPoolPlayTest, NotesFarAheadStaySwitchedOffUntilTheirTurn) {
       EXPECT_TRUE(notes[i]->isVisible) << "note " << i;
     }
   }
-  EXPECT_LE(ActiveUnchainedCount(), 9) << "the ones in view, the next in line and the hit ones counting down";
+  EXPECT_LE(ActiveUnchainedCount(), 9)
+      << "the ones in view, the next in line and the hit ones counting down";
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ void ExpectNearImpl(const qv::Vector3& a, const qv::Vector3& b, float tol = 1e-3
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
 }
-#define ExpectNear(...) do { SCOPED_TRACE(""); ExpectNearImpl(__VA_ARGS__); } while (0)
+#define ExpectNear(...)          \
+  do {                           \
+    SCOPED_TRACE("");            \
+    ExpectNearImpl(__VA_ARGS__); \
+  } while (0)
 
 class NotePlaybackTest : public NotesFixture {};
 
@@ -39,7 +43,8 @@ TEST_F(NotePlaybackTest, TracksAreBuiltOnTheFirstFrameWithAChartAndNotBefore) {
   EXPECT_EQ(q0->noteList.size(), 2u);
   EXPECT_EQ(q0->Testindex, 2);
   EXPECT_EQ(c->NoteSum, 6);
-  EXPECT_EQ(Track::NoteQueue::TimeD, (std::map<float, int32_t>{{20.0f, 2}, {25.0f, 2}, {26.0f, 1}, {50.0f, 1}}));
+  EXPECT_EQ(Track::NoteQueue::TimeD,
+            (std::map<float, int32_t>{{20.0f, 2}, {25.0f, 2}, {26.0f, 1}, {50.0f, 1}}));
   EXPECT_EQ(q0->noteList[0]->gameObject().name(), "0");
   EXPECT_EQ(q0->noteList[1]->gameObject().name(), "1");
   // The note reads the chart's own record.
@@ -75,7 +80,8 @@ TEST(NoteGeometry, AngleOfAPositionValue) {
   struct Case {
     float value, degrees;
   };
-  for (const Case& k : std::vector<Case>{{50, 22.5f}, {100, -45}, {250, 22.5f}, {-150, -67.5f}, {0, 0}, {-100, -45}}) {
+  for (const Case& k : std::vector<Case>{
+           {50, 22.5f}, {100, -45}, {250, 22.5f}, {-150, -67.5f}, {0, 0}, {-100, -45}}) {
     EXPECT_NEAR(NoteController::AngleRadians(k.value), k.degrees * kDeg, 1e-6f) << k.value;
   }
   EXPECT_NEAR(NoteController::AngleRadians(50), 0.3926991f, 1e-7f);
@@ -128,7 +134,8 @@ TEST_F(NotePlaybackTest, FlightFromTheStartPointOntoTheCircle) {
   ExpectNear(n->transform().localScale(), NoteController::NoteScale * 0.5f, 1e-3f);
   const qv::Vector3 p = n->transform().position();
   const float theta = std::atan2(start.x - p.x, start.y - p.y) / kDeg;
-  EXPECT_NEAR(n->transform().localRotation().eulerAngles().z, std::fmod(-4 * theta + 720.0f, 360.0f), 1e-2f);
+  EXPECT_NEAR(n->transform().localRotation().eulerAngles().z,
+              std::fmod(-4 * theta + 720.0f, 360.0f), 1e-2f);
 
   // On its time it is on the circle at full size.
   SetChartTime(20.0f);
@@ -161,10 +168,10 @@ TEST_F(NotePlaybackTest, HoldChainsLinkEachBodyToTheNearestEarlierNoteAndInsertL
   Play("bonds.json");
   Track::NoteQueue* q = MainCommander::FindTrack(0)->noteQueue;
   ASSERT_EQ(q->noteList.size(), 6u);
-  NoteController* a = q->noteList[0];  // 1 s
-  NoteController* b = q->noteList[1];  // 2 s body
-  NoteController* c = q->noteList[2];  // 3 s body
-  NoteController* x = q->noteList[3];  // 1.5 s body, added last
+  NoteController* a = q->noteList[0];   // 1 s
+  NoteController* b = q->noteList[1];   // 2 s body
+  NoteController* c = q->noteList[2];   // 3 s body
+  NoteController* x = q->noteList[3];   // 1.5 s body, added last
   NoteController* d1 = q->noteList[4];  // Drag 2.5 s
   NoteController* d2 = q->noteList[5];  // Drag 4 s body
 
@@ -296,12 +303,14 @@ TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
   ASSERT_TRUE(x->isVisible);
   EXPECT_TRUE(bar->enabled());
   EXPECT_TRUE(x->noteSpriteController->enabled());
-  EXPECT_FLOAT_EQ(x->noteSpriteController->GetColor().a, 1.0f) << "the shimmer keeps a flying note opaque";
+  EXPECT_FLOAT_EQ(x->noteSpriteController->GetColor().a, 1.0f)
+      << "the shimmer keeps a flying note opaque";
   EXPECT_GT(bar->transform().localScale().y, 0.0f);
   EXPECT_FLOAT_EQ(bar->transform().localScale().x, 0.15f);
 }
 
-TEST_F(NotePlaybackTest, WaitingNotesSleepUntilASecondBeforeTheyCouldShowAndCatchUpOnTheGlobalValue) {
+TEST_F(NotePlaybackTest,
+       WaitingNotesSleepUntilASecondBeforeTheyCouldShowAndCatchUpOnTheGlobalValue) {
   Play("five_taps.json");  // taps at 20..24 s, shown 12.12 s ahead
   NoteController* first = NoteOf(0, 0);
   SetChartTime(0);
@@ -340,7 +349,8 @@ TEST_F(NotePlaybackTest, MemoryPoolSwitchesNotesOnOneAfterAnother) {
   };
   SetChartTime(1);
   Frames(2);
-  EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false, false})) << "waiting notes switch off";
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, false, false, false}))
+      << "waiting notes switch off";
   EXPECT_FALSE(n[0]->InstantiateSeting);
 
   SetChartTime(20.0f - 12.0f);  // note 0 flies
@@ -448,7 +458,8 @@ TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
   themes->currentJudgement = themes->JudgementThemes[Map::ThemeType::Dark];
   ASSERT_TRUE(themes->currentJudgement);
   MainCommander::Map = LoadChart("three_tracks.json");
-  MainCommander::Map->TrackQv[2].NoteList[0].MasterNote.InteractiveEvents = Map::InteractiveEvent::None;
+  MainCommander::Map->TrackQv[2].NoteList[0].MasterNote.InteractiveEvents =
+      Map::InteractiveEvent::None;
   Frames(2);
 
   auto effects = [] {
@@ -456,7 +467,7 @@ TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
     for (qv::GameObject* o : {qv::GameObject::Find("HitEffect_Dark")}) count += o ? 1 : 0;
     return count;
   };
-  NoteController* hit = NoteOf(0, 0);   // events 14: score, sound, effect
+  NoteController* hit = NoteOf(0, 0);    // events 14: score, sound, effect
   NoteController* quiet = NoteOf(2, 0);  // events 0
   quiet->Judged(*quiet->carrier);
   EXPECT_FALSE(quiet->audioSource->isPlaying());
@@ -499,8 +510,10 @@ TEST_F(NotePlaybackTest, GlobalValueChangeMovesEveryEnabledNoteAtOnce) {
   Frames(1);
   const qv::Vector3 end = flying->EndVec();
   const float t = (1.5f - c->DoTimeClock) / 4.0f * 0.33f;
-  ExpectNear(flying->transform().position(),
-             Main::EasingFunction::Curve(end, NoteController::StartVec, t, Map::EasingType::OutQuart), 1e-3f);
+  ExpectNear(
+      flying->transform().position(),
+      Main::EasingFunction::Curve(end, NoteController::StartVec, t, Map::EasingType::OutQuart),
+      1e-3f);
 }
 
 TEST_F(NotePlaybackTest, DeactivateAndActivatePauseAndResumeALaterNotesTiming) {

@@ -21,7 +21,7 @@ namespace playback_test {
 // picture for every note form, and charts from tests/data/playback. The
 // chart clock is moved through the global offset: the music stays at 0.
 class NotesFixture : public PlaybackFixture {
- protected:
+protected:
   void SetUp() override {
     PlaybackFixture::SetUp();
     for (const char* kind : {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"}) {
@@ -41,7 +41,8 @@ class NotesFixture : public PlaybackFixture {
     std::optional<std::string> text = qv::File::ReadAllText(path);
     EXPECT_TRUE(text) << path;
     if (!text) return nullptr;
-    Map::ChartParseResult r = forPlay ? Map::QvTqv::ParseForPlay(*text) : Map::QvTqv::ParseJson(*text);
+    Map::ChartParseResult r =
+        forPlay ? Map::QvTqv::ParseForPlay(*text) : Map::QvTqv::ParseJson(*text);
     EXPECT_TRUE(r) << path << ": " << (r.error ? r.error->ToString() : "");
     return std::shared_ptr<Map::QvTqv>(std::move(r.map));
   }
@@ -57,7 +58,8 @@ class NotesFixture : public PlaybackFixture {
   }
 
   static void SetChartTime(float t) {
-    const float offset = Main::MainCommander::Map ? Main::MainCommander::Map->MainQv.TimeOffset : 0.0f;
+    const float offset =
+        Main::MainCommander::Map ? Main::MainCommander::Map->MainQv.TimeOffset : 0.0f;
     Main::MainCommander::Global->GlobalOffset = t + offset;
   }
 

@@ -7,14 +7,12 @@
 #include "tests/game/playback/PlaybackFixture.h"
 #include "tests/support/AllocationCounter.h"
 
-
-
 namespace {
 
 using Main::MainCommander;
 
 class Counter : public Base::UnderlyingObject {
- public:
+public:
   int frames = 0, steps = 0;
   void Frame(Base::Carrier& c) { ++frames, ++c.Rank; }
   void Step(Base::Carrier& c) { ++steps, --c.Rank; }

@@ -29,14 +29,14 @@ namespace playback_test {
 // and triangle with their sprite controllers, circle centre, track parent,
 // hit sounds and the music player, over a Resources folder of tiny pictures.
 class PlaybackFixture : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     qv::AudioSettings::UseNullDevice();
     char tmpl[] = "/tmp/qv-playback-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     root = tmpl;
-    for (const char* name : {"Background16", "Background4", "DarkBackground16", "DarkBackground4", "SparkLight16",
-                             "SparkLight4", "DarkTriangle16", "Initial"})
+    for (const char* name : {"Background16", "Background4", "DarkBackground16", "DarkBackground4",
+                             "SparkLight16", "SparkLight4", "DarkTriangle16", "Initial"})
       WritePicture("PlayImage/" + std::string(name));
     qv::Resources::SetRoot(root);
 
@@ -99,7 +99,8 @@ class PlaybackFixture : public ::testing::Test {
     return qv::AudioClip::Create("song", static_cast<int64_t>(seconds * frequency), 1, frequency);
   }
 
-  static std::shared_ptr<Map::QvTqv> Chart(float timeOffset = 0, Map::ThemeType theme = Map::ThemeType::Light) {
+  static std::shared_ptr<Map::QvTqv> Chart(float timeOffset = 0,
+                                           Map::ThemeType theme = Map::ThemeType::Light) {
     auto map = std::make_shared<Map::QvTqv>(Map::QvTqv::MakeNew("", "song.ogg"));
     map->MainQv.TimeOffset = timeOffset;
     map->MainQv.BackgroundTheme = theme;

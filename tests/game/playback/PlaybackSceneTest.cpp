@@ -3,8 +3,8 @@
 #include "game/judgement/TouchController.h"
 
 #include "content/scenes/PlaybackStage.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/QvoController.h"
 #include "tests/game/playback/NotesFixture.h"
@@ -16,7 +16,7 @@ namespace {
 
 // The scenes bring their own objects; the fixture's are not in them.
 class PlaybackSceneTest : public NotesFixture {
- protected:
+protected:
   void SetUp() override {
     NotesFixture::SetUp();
     qv::Screen::SetResolution(1920, 1080);

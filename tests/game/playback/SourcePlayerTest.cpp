@@ -12,7 +12,7 @@ using Player = SourcePlayer::SourcePlayer;
 namespace {
 
 class MusicTest : public PlaybackFixture {
- protected:
+protected:
   void SetUp() override {
     PlaybackFixture::SetUp();
     Frames(1);  // the player makes its source when it starts

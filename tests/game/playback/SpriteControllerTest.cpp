@@ -13,7 +13,7 @@ using UIController::SpriteController;
 namespace {
 
 class SpriteControllerTest : public NotesFixture {
- protected:
+protected:
   SpriteController* Pictured(const char* sprite) {
     qv::GameObject* o = qv::GameObject::Create("picture");
     o->AddComponent<qv::SpriteRenderer>()->SetSprite(Picture(sprite));
@@ -30,8 +30,9 @@ TEST_F(SpriteControllerTest, CrossFadeThroughBlackSwapsJustPastHalfWay) {
     float grey;
     const char* shown;
   };
-  const std::vector<Step> expected = {{1, 0.9f, "Tap"},   {10, 0.0f, "Tap"},          {11, -0.1f, "Tap"},
-                                      {12, 0.2f, "TapMultiple"}, {19, 0.9f, "TapMultiple"}, {20, 1.0f, "TapMultiple"}};
+  const std::vector<Step> expected = {{1, 0.9f, "Tap"},          {10, 0.0f, "Tap"},
+                                      {11, -0.1f, "Tap"},        {12, 0.2f, "TapMultiple"},
+                                      {19, 0.9f, "TapMultiple"}, {20, 1.0f, "TapMultiple"}};
   std::size_t next = 0;
   for (int step = 1; step <= 20; ++step) {
     s->FixedUpdate();
@@ -72,7 +73,8 @@ TEST_F(SpriteControllerTest, ShimmerStaysCloseToTheLastColourAndInRangeAndOpaque
   for (int i = 0; i < 200; ++i) {
     Frames(1);
     const qv::Color c = s->GetColor();
-    for (auto [now, before] : {std::pair{c.r, last.r}, std::pair{c.g, last.g}, std::pair{c.b, last.b}}) {
+    for (auto [now, before] :
+         {std::pair{c.r, last.r}, std::pair{c.g, last.g}, std::pair{c.b, last.b}}) {
       EXPECT_LE(std::fabs(now - before), 0.0003f + 1e-7f);
       EXPECT_GE(now, 0.0f);
       EXPECT_LE(now, 1.0f);

@@ -21,7 +21,7 @@ namespace {
 // Executors that leave a trace of every call, so a test sees what ran, with
 // which carrier, in which pass.
 class Probe : public UnderlyingObject {
- public:
+public:
   std::vector<std::string> log;
   std::shared_ptr<Carrier> destroyOn;  // EqualTwice sets this carrier's state to Destroy
   int throwOnCall = -1;
@@ -59,7 +59,7 @@ class Probe : public UnderlyingObject {
 };
 
 class ExecutorTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { probe = qv::GameObject::Create("probe")->AddComponent<Probe>(); }
   void TearDown() override { qv::Engine::Reset(); }
 
@@ -171,7 +171,8 @@ TEST_F(ExecutorTest, AddFTwiceRunsTwicePerFixedStepAndRemoveFTakesOneOut) {
   probe->AddF(probe, &Probe::Tick);
   probe->AddF(probe, &Probe::Tick);
   Frames(2);  // 1/30 s: one fixed step
-  EXPECT_EQ(Take(), (std::vector<std::string>{"hook", "fixedHook", "tick@fixed", "tick@fixed", "hook"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"hook", "fixedHook", "tick@fixed", "tick@fixed", "hook"}));
   probe->RemoveF(CarrierExecutor(probe, &Probe::Tick));
   ASSERT_EQ(probe->FixedExecutor.size(), 1u);
   probe->RemoveF(std::size_t{0});
@@ -191,15 +192,24 @@ TEST_F(ExecutorTest, RemoveFormsTakeOutTheRightEntry) {
     std::vector<Carrier*> left;
   };
   const std::vector<Case> cases = {
-      {"by executor: the first equal one", [&](Probe& p) { p.Remove(tick); }, {b.get(), c.get(), b.get()}},
-      {"by executor and carrier", [&](Probe& p) { p.Remove(tick, c); }, {a.get(), b.get(), b.get()}},
-      {"by executor and a carrier it is not with", [&](Probe& p) { p.Remove(after, a); },
+      {"by executor: the first equal one",
+       [&](Probe& p) { p.Remove(tick); },
+       {b.get(), c.get(), b.get()}},
+      {"by executor and carrier",
+       [&](Probe& p) { p.Remove(tick, c); },
+       {a.get(), b.get(), b.get()}},
+      {"by executor and a carrier it is not with",
+       [&](Probe& p) { p.Remove(after, a); },
        {a.get(), b.get(), c.get(), b.get()}},
       {"by position", [&](Probe& p) { p.Remove(std::size_t{2}); }, {a.get(), b.get(), b.get()}},
-      {"the last pair, which was also added earlier", [&](Probe& p) { p.Remove(); }, {a.get(), c.get(), b.get()}},
-      {"an executor not in the list", [&](Probe& p) { p.Remove(CarrierExecutor(&p, &Probe::Once)); },
+      {"the last pair, which was also added earlier",
+       [&](Probe& p) { p.Remove(); },
+       {a.get(), c.get(), b.get()}},
+      {"an executor not in the list",
+       [&](Probe& p) { p.Remove(CarrierExecutor(&p, &Probe::Once)); },
        {a.get(), b.get(), c.get(), b.get()}},
-      {"a position past the end is refused", [&](Probe& p) { p.Remove(std::size_t{9}); },
+      {"a position past the end is refused",
+       [&](Probe& p) { p.Remove(std::size_t{9}); },
        {a.get(), b.get(), c.get(), b.get()}},
   };
   for (const Case& k : cases) {

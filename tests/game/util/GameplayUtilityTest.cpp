@@ -39,12 +39,18 @@ TEST(GameplayUtility, CalculateDistanceFollowsTheEaseAndIgnoresTheRange) {
 }
 
 TEST(GameplayUtility, ValueOfAnEasedSegment) {
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::Linear, 0, 1), 15.0f);
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::InQuad, 0, 1), 12.5f);
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::Linear, 0.5f, 1), 15.0f);
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(2.0f, 1, 2, 10, 20, Ease::InQuad, 0, 1), 20.0f);
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(9.0f, 1, 2, 10, 20, Ease::InQuad, 0, 1), 20.0f);
-  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(0.0f, 1, 2, 10, 20, Ease::Linear, 0, 1), 10.0f);
+  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::Linear, 0, 1),
+                  15.0f);
+  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::InQuad, 0, 1),
+                  12.5f);
+  EXPECT_FLOAT_EQ(
+      GameplayUtility::GetValueFromTimeAndValue(1.5f, 1, 2, 10, 20, Ease::Linear, 0.5f, 1), 15.0f);
+  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(2.0f, 1, 2, 10, 20, Ease::InQuad, 0, 1),
+                  20.0f);
+  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(9.0f, 1, 2, 10, 20, Ease::InQuad, 0, 1),
+                  20.0f);
+  EXPECT_FLOAT_EQ(GameplayUtility::GetValueFromTimeAndValue(0.0f, 1, 2, 10, 20, Ease::Linear, 0, 1),
+                  10.0f);
 }
 
 TEST(GameplayUtility, DepthFromDrawingOrder) {
