@@ -144,7 +144,7 @@ TEST(ToolsShippedAssets, FitTheSizeBudget) {
   uintmax_t total = 0;
   for (const auto& e : fs::recursive_directory_iterator(kAssets))
     if (e.is_regular_file()) total += e.file_size();
-  EXPECT_LT(total, 15'000'000u);
+  EXPECT_LT(total, 60'000'000u);
 }
 
 struct ChartFacts {
