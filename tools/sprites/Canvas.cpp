@@ -26,11 +26,6 @@ float SegmentDistance(Pt p, Pt a, Pt b) {
 
 }  // namespace
 
-Rgba Rgba::Mix(const Rgba& x, const Rgba& y, float t) {
-  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-          x.a + (y.a - x.a) * t};
-}
-
 Canvas::Canvas(int width, int height)
     : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.0f) {}
 

@@ -4,20 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/sprites/Pt.h"
+#include "tools/sprites/Rgba.h"
+
 namespace qvtools {
-
-struct Rgba {
-  float r = 0, g = 0, b = 0, a = 0;
-  Rgba WithAlpha(float alpha) const { return {r, g, b, a * alpha}; }
-  static Rgba Hex(unsigned rgb, float a = 1.0f) {
-    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
-  }
-  static Rgba Mix(const Rgba& x, const Rgba& y, float t);
-};
-
-struct Pt {
-  float x = 0, y = 0;
-};
 
 // A small software rasteriser for the generated sprites. Every shape is a
 // signed distance in pixels (negative inside); coverage comes from that

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "tools/common/Random.h"
+#include "tools/sprites/ScoreMark.h"
 
 namespace qvtools {
 
@@ -51,9 +52,15 @@ bool SpriteSet::Save(const Canvas& canvas, const std::string& resourcePath) {
   return true;
 }
 
+bool SpriteSet::Save(const Painter& picture, const std::string& resourcePath) {
+  if (!picture.SavePng(resources_ / (resourcePath + ".png"), &error_)) return false;
+  written_.push_back(resourcePath);
+  return true;
+}
+
 bool SpriteSet::WriteAll(std::string* error) {
   const bool ok = Notes() && Bonds() && HitEffects() && Backgrounds() && JudgementArc() &&
-                  Interface() && CataloguePictures();
+                  Interface() && CataloguePictures() && ScoreMarks();
   if (!ok && error) *error = error_;
   return ok;
 }
@@ -258,6 +265,14 @@ bool SpriteSet::JudgementArc() {
                     2.5f),
         kWhite.WithAlpha(0.7f));
   return Save(canvas, "PlayImage/JudgementArc");
+}
+
+bool SpriteSet::ScoreMarks() {
+  // Drawn at twice the size the screens show them, so they stay crisp when
+  // scaled down.
+  for (int mark = 0; mark < ScoreMark::kCount; ++mark)
+    if (!Save(ScoreMark::Draw(mark, 256), "UI/ScoreMark/Mark" + std::to_string(mark))) return false;
+  return true;
 }
 
 bool SpriteSet::Interface() {

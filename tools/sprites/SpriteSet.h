@@ -5,6 +5,7 @@
 
 #include "tools/common/Catalogue.h"
 #include "tools/sprites/Canvas.h"
+#include "tools/sprites/Painter.h"
 
 namespace qvtools {
 
@@ -26,6 +27,7 @@ private:
   std::string error_;
 
   bool Save(const Canvas& canvas, const std::string& resourcePath);
+  bool Save(const Painter& picture, const std::string& resourcePath);
   bool Notes();
   bool Bonds();
   bool HitEffects();
@@ -33,6 +35,7 @@ private:
   bool JudgementArc();
   bool Interface();
   bool CataloguePictures();
+  bool ScoreMarks();
 };
 
 }  // namespace qvtools
