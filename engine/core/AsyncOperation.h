@@ -17,8 +17,7 @@ public:
   std::function<void(AsyncOperation&)> completed;
 
 private:
-  friend class SceneManager;
-  friend class World;
+  friend class SceneLoader;
   bool allowSceneActivation_ = true;
   float progress_ = 0.0f;
   bool isDone_ = false;

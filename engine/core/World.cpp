@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/TimeState.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
@@ -18,11 +19,6 @@ namespace qv {
 
 namespace {
 constexpr int kKeptSceneHandle = -1;
-
-struct PendingLoad {
-  std::string name;
-  std::shared_ptr<AsyncOperation> op;  // null for LoadScene
-};
 
 // Behaviours of one frame pass, in creation order. Changes during the pass
 // never move entries: removals leave a hole, additions wait until the pass ends.
@@ -127,13 +123,6 @@ struct State {
   bool dirty = false;
   bool paused = false;
   bool inDestroyPass = false;
-
-  std::map<std::string, SceneManager::Builder, std::less<>> scenes;
-  std::vector<std::string> buildList;
-  std::vector<PendingLoad> pendingLoads;
-  Scene active{"", -1, 1};
-  int nextSceneHandle = 2;
-  int loads = 0;
 };
 
 State& S() {
@@ -178,7 +167,7 @@ GameObject* World::NewGameObject(std::string name, std::unique_ptr<Transform> tr
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* go = owned.get();
   go->name_ = std::move(name);
-  go->sceneHandle_ = s.active.handle();
+  go->sceneHandle_ = SceneLoader::activeHandle();
   go->listIndex_ = s.objects.size();
   s.owned.push_back(std::move(owned));
   s.objects.push_back(go);
@@ -547,7 +536,7 @@ void World::RunFrame() {
   RoutineScheduler::ResumeEndOfFramePass();
 
   ProcessDestroys();
-  ProcessSceneLoads();
+  SceneLoader::ProcessPendingLoads();
   Compact();
 
   FrameHooks::Run(FramePhase::EndFrame);
@@ -581,66 +570,16 @@ void World::Reset() {
   s.startQueue.clear();
   for (auto& p : s.passes) p.Clear();
   s.timed.clear();
-  s.pendingLoads.clear();
   s.batch.clear();
   s.buildDepth = 0;
-  s.active = Scene{"", -1, 1};
+  SceneLoader::Reset();
   s.paused = false;
   TimeState::Get().Reset();
 }
 
 // ---- scenes ----------------------------------------------------------------
 
-void World::RegisterScene(std::string name, SceneManager::Builder builder) {
-  S().scenes[std::move(name)] = std::move(builder);
-}
-
-bool World::SceneRegistered(const std::string& name) { return S().scenes.count(name) > 0; }
-
-void World::SetBuildList(std::vector<std::string> names) { S().buildList = std::move(names); }
-
-const std::vector<std::string>& World::buildList() { return S().buildList; }
-
-bool World::QueueLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
-  State& s = S();
-  if (!s.scenes.count(name)) {
-    Debug::LogError("Scene '" + name + "' is not registered; the current scene stays");
-    return false;
-  }
-  s.pendingLoads.push_back(PendingLoad{name, std::move(op)});
-  return true;
-}
-
-void World::ProcessSceneLoads() {
-  State& s = S();
-  if (s.pendingLoads.empty()) return;
-  size_t done = 0;
-  // Loads run in request order; one whose activation is held keeps the later ones waiting.
-  // Loads asked for while a scene is being built wait for the next frame, so a scene that
-  // loads itself cannot spin here forever.
-  const size_t requested = s.pendingLoads.size();
-  while (done < requested) {
-    PendingLoad& p = s.pendingLoads[done];
-    if (p.op && !p.op->allowSceneActivation_) {
-      p.op->progress_ = 0.9f;
-      break;
-    }
-    PendingLoad load = std::move(p);
-    ++done;
-    ActivateScene(load.name);
-    if (load.op) {
-      load.op->progress_ = 1.0f;
-      load.op->isDone_ = true;
-      if (load.op->completed) load.op->completed(*load.op);
-    }
-  }
-  s.pendingLoads.erase(s.pendingLoads.begin(), s.pendingLoads.begin() + static_cast<long>(done));
-  // Later held loads still made their progress this frame.
-  for (auto& p : s.pendingLoads)
-    if (p.op && !p.op->allowSceneActivation_) p.op->progress_ = 0.9f;
-}
-
-void World::ActivateScene(const std::string& name) {
+void World::DestroySceneObjects() {
   State& s = S();
   std::vector<Handle> roots;
   for (GameObject* go : s.objects) {
@@ -650,38 +589,12 @@ void World::ActivateScene(const std::string& name) {
     if (auto* go = dynamic_cast<GameObject*>(Resolve(h))) DestroyGameObjectNow(go);
   }
   ProcessDestroys();
-  int index = -1;
-  for (size_t i = 0; i < s.buildList.size(); ++i) {
-    if (s.buildList[i] == name) {
-      index = static_cast<int>(i);
-      break;
-    }
-  }
-  s.active = Scene{name, index, s.nextSceneHandle++};
-  ++s.loads;
-  auto it = s.scenes.find(name);
-  if (it == s.scenes.end() || !it->second) return;
-  // Copy: a builder may register scenes and invalidate the map entry.
-  SceneManager::Builder builder = it->second;
-  const size_t mark = BeginBuild();
-  try {
-    builder();
-  } catch (const std::exception& ex) {
-    Debug::LogError("Scene '" + name + "' failed to build: " + ex.what());
-  } catch (...) {
-    Debug::LogError("Scene '" + name + "' failed to build");
-  }
-  EndBuild(mark);
 }
-
-Scene World::activeScene() { return S().active; }
 
 Scene World::SceneOf(const GameObject* go) {
   const GameObject* root = RootOf(go);
   if (root->keepOnLoad_) return Scene{"DontDestroyOnLoad", -1, kKeptSceneHandle};
-  return S().active;
+  return SceneLoader::activeScene();
 }
-
-int World::loadCount() { return S().loads; }
 
 }  // namespace qv

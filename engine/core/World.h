@@ -1,14 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 
 namespace qv {
 
@@ -51,15 +48,10 @@ public:
   static bool paused();
   static void Reset();
 
-  // Scenes
-  static void RegisterScene(std::string name, SceneManager::Builder builder);
-  static bool SceneRegistered(const std::string& name);
-  static void SetBuildList(std::vector<std::string> names);
-  static const std::vector<std::string>& buildList();
-  static bool QueueLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
-  static Scene activeScene();
+  // Scenes (loading itself is SceneLoader's)
+  // Destroys at once every root object not kept across loads, as a scene load does.
+  static void DestroySceneObjects();
   static Scene SceneOf(const GameObject* go);
-  static int loadCount();
 
 private:
   static void ActivateBehaviour(Behaviour* b);
@@ -71,8 +63,6 @@ private:
   static void DestroyComponentNow(Component* c);
   static void FreeBehaviour(Behaviour* b);
   static void Compact();
-  static void ProcessSceneLoads();
-  static void ActivateScene(const std::string& name);
 };
 
 }  // namespace qv
