@@ -26,7 +26,10 @@ struct SizeClass {
 };
 
 struct Pool {
-  std::mutex mutex;  // loader threads may build objects too
+  // Components are made and freed on the main thread today (the world itself is not
+  // thread-safe); the lock costs next to nothing uncontended and keeps the free lists
+  // whole if a component is ever released from the clip decoder or the audio thread.
+  std::mutex mutex;
   SizeClass classes[kLargest / kGrain];
   std::vector<std::unique_ptr<char[]>>
       slabs;  // never returned: a freed slot is reused by the next component

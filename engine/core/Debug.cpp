@@ -7,7 +7,9 @@ namespace qv {
 
 namespace {
 struct LogState {
-  std::mutex mutex;  // audio and loader threads log too
+  // Today every line comes from the main thread: the clip decoder and the mixer hand their
+  // errors over to be logged there. The lock keeps a line whole should a worker ever log.
+  std::mutex mutex;
   std::FILE* file = nullptr;
   std::string path;
   Debug::Listener listener = nullptr;

@@ -376,7 +376,9 @@ void World::DestroyGameObjectNow(GameObject* go) {
   for (auto& c : go->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) FreeBehaviour(b);
   }
-  go->components_.clear();  // frees every component, the Transform last among equals
+  // Frees the components front to back, so the Transform, always first, goes first: a
+  // component's destructor must not read its transform (OnDestroy above still may).
+  go->components_.clear();
   go->transform_ = nullptr;
   s.objects[go->listIndex_] = nullptr;
   s.owned[go->listIndex_].reset();
