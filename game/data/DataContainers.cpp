@@ -138,18 +138,18 @@ qv::IoResult DataContainers::Save(const std::string& song, NeregolLevel level) {
   return written;
 }
 
-void DataContainers::TryCreateDirectroryAndFile(const std::string& filePath) {
+qv::IoResult DataContainers::TryCreateDirectroryAndFile(const std::string& filePath) {
   Log("CreateDirectrory " + filePath + "[folder_path],");
-  if (filePath.empty()) return;
+  if (filePath.empty()) return qv::IoResult::Success();
   const std::string folder = qv::Path::GetDirectoryName(filePath);
   if (folder.empty() || qv::Directory::Exists(folder)) {
     Log("Exists " + folder + "[dir_name],");
-    return;
+    return qv::IoResult::Success();
   }
   Log("No Exists " + folder + "[dir_name],");
-  if (qv::IoResult made = qv::Directory::CreateDirectory(folder); !made) {
-    LogError("Could not create " + folder + ": " + made.error);
-  }
+  qv::IoResult made = qv::Directory::CreateDirectory(folder);
+  if (!made) LogError("Could not create " + folder + ": " + made.error);
+  return made;
 }
 
 int32_t DataContainers::GetHistoryChapter() {
@@ -163,29 +163,33 @@ QV::Data::NeregolLevel DataContainers::GetHistoryDiff() {
 }
 int32_t DataContainers::GetPartner() { return GlobalSettings::CurrentSettings().Partner(); }
 
-void DataContainers::SetHistoryChapter(int32_t from) {
-  SetHistoryChart(0);
+// SetCurrentSettings logs a failed write itself; the caller gets the reason.
+qv::IoResult DataContainers::SetHistoryChapter(int32_t from) {
+  // Both writes happen even when the first fails: the stored prefs keep the
+  // values in memory, so the next write that succeeds carries them both.
+  const qv::IoResult chart = SetHistoryChart(0);
   GlobalSettings s = GlobalSettings::CurrentSettings();
   s.SetHistoryChapter(from);
-  (void)GlobalSettings::SetCurrentSettings(s);
+  qv::IoResult chapter = GlobalSettings::SetCurrentSettings(s);
+  return chart ? chapter : chart;
 }
 
-void DataContainers::SetHistoryChart(int32_t from) {
+qv::IoResult DataContainers::SetHistoryChart(int32_t from) {
   GlobalSettings s = GlobalSettings::CurrentSettings();
   s.SetHistoryChart(from);
-  (void)GlobalSettings::SetCurrentSettings(s);
+  return GlobalSettings::SetCurrentSettings(s);
 }
 
-void DataContainers::SetHistoryDiff(NeregolLevel from) {
+qv::IoResult DataContainers::SetHistoryDiff(NeregolLevel from) {
   GlobalSettings s = GlobalSettings::CurrentSettings();
   s.SetHistoryDiff(from);
-  (void)GlobalSettings::SetCurrentSettings(s);
+  return GlobalSettings::SetCurrentSettings(s);
 }
 
-void DataContainers::SetPartner(int32_t charaData) {
+qv::IoResult DataContainers::SetPartner(int32_t charaData) {
   GlobalSettings s = GlobalSettings::CurrentSettings();
   s.SetPartner(charaData);
-  (void)GlobalSettings::SetCurrentSettings(s);
+  return GlobalSettings::SetCurrentSettings(s);
 }
 
 std::string DataContainers::DefaultFilePath() {
@@ -219,8 +223,8 @@ qv::IoResult DataContainers::LoadOrCreate(const std::string& path) {
   filePath_ = path;
   keepUnreadable_ = false;
   if (!qv::File::Exists(path)) {
-    TryCreateDirectroryAndFile(path);
     GloablData = Data{};
+    if (qv::IoResult made = TryCreateDirectroryAndFile(path); !made) return made;
     return Save("", NeregolLevel::Reality);
   }
 

@@ -71,20 +71,22 @@ public:
   // store in memory is untouched and the error says why.
   [[nodiscard]] static qv::IoResult Save(const std::string& song, NeregolLevel level);
 
-  // Makes sure the folder of filePath exists; does not create the file.
-  static void TryCreateDirectroryAndFile(const std::string& filePath);
+  // Makes sure the folder of filePath exists; does not create the file. A
+  // folder that cannot be made is logged and reported.
+  [[nodiscard]] static qv::IoResult TryCreateDirectroryAndFile(const std::string& filePath);
 
   // The menu history and partner live in the global settings; each setter is
-  // one read-modify-write of the stored record.
+  // one read-modify-write of the stored record. A write that fails is logged
+  // and reported; the value still reads back for the rest of the run.
   static int32_t GetHistoryChapter();
   static int32_t GetHistoryChart();
   static NeregolLevel GetHistoryDiff();
   static int32_t GetPartner();
   // Entering a chapter always sends the level history back to the first level.
-  static void SetHistoryChapter(int32_t from);
-  static void SetHistoryChart(int32_t from);
-  static void SetHistoryDiff(NeregolLevel from);
-  static void SetPartner(int32_t charaData);
+  [[nodiscard]] static qv::IoResult SetHistoryChapter(int32_t from);
+  [[nodiscard]] static qv::IoResult SetHistoryChart(int32_t from);
+  [[nodiscard]] static qv::IoResult SetHistoryDiff(NeregolLevel from);
+  [[nodiscard]] static qv::IoResult SetPartner(int32_t charaData);
 
   // Where the records live: the persistent data folder on phones, the
   // streaming-assets folder everywhere else.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -292,14 +293,14 @@ TEST(RatingList, OverallRatingIsTheMeanOverTwentySlots) {
 }
 
 TEST_F(Records, HistoryAndPartnerLiveInTheStoredSettings) {
-  DataContainers::SetHistoryChart(4);
-  DataContainers::SetHistoryDiff(RU);
-  DataContainers::SetPartner(1);
+  ASSERT_TRUE(DataContainers::SetHistoryChart(4));
+  ASSERT_TRUE(DataContainers::SetHistoryDiff(RU));
+  ASSERT_TRUE(DataContainers::SetPartner(1));
   EXPECT_EQ(DataContainers::GetHistoryChart(), 4);
   EXPECT_EQ(DataContainers::GetHistoryDiff(), RU);
   EXPECT_EQ(DataContainers::GetPartner(), 1);
 
-  DataContainers::SetHistoryChapter(3);  // entering a chapter resets the level
+  ASSERT_TRUE(DataContainers::SetHistoryChapter(3));  // entering a chapter resets the level
   const GlobalSettings stored = GlobalSettings::CurrentSettings();
   EXPECT_EQ(stored.HistoryChapter(), 3);
   EXPECT_EQ(stored.HistoryChart(), 0);
@@ -312,17 +313,51 @@ TEST_F(Records, TryCreateDirectroryAndFileMakesOnlyTheFolderAndSaysWhatItDid) {
   static std::vector<std::string> lines;
   qv::Debug::SetListener([](qv::LogType, std::string_view m, void*) { lines.emplace_back(m); });
   const std::string file = dir_ / "a/b/data.json";
-  DataContainers::TryCreateDirectroryAndFile(file);
+  EXPECT_TRUE(DataContainers::TryCreateDirectroryAndFile(file));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a/b"));
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory " + file + "[folder_path],",
                                              "No Exists " + (dir_ / "a/b") + "[dir_name],"}));
   lines.clear();
-  DataContainers::TryCreateDirectroryAndFile(file);
+  EXPECT_TRUE(DataContainers::TryCreateDirectroryAndFile(file));
   EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory " + file + "[folder_path],",
                                              "Exists " + (dir_ / "a/b") + "[dir_name],"}));
   lines.clear();
-  DataContainers::TryCreateDirectroryAndFile("");
+  EXPECT_TRUE(DataContainers::TryCreateDirectroryAndFile(""));
   EXPECT_EQ(lines, (std::vector<std::string>{"CreateDirectrory [folder_path],"}));
   qv::Debug::SetListener(nullptr);
+}
+
+// The settings file sits below a plain file, so no write can reach it: every
+// setter says so, with the reason, and the value still holds for this run.
+TEST_F(Records, HistoryAndPartnerWritesThatFailAreReported) {
+  std::ofstream(dir_ / "blocker") << "x";
+  qv::PlayerPrefs::SetPath(dir_ / "blocker/prefs.json");
+  struct Case {
+    const char* name;
+    std::function<qv::IoResult()> write;
+    std::function<bool()> holds;
+  };
+  const Case cases[] = {
+      {"chart", [] { return DataContainers::SetHistoryChart(4); },
+       [] { return DataContainers::GetHistoryChart() == 4; }},
+      {"diff", [] { return DataContainers::SetHistoryDiff(RU); },
+       [] { return DataContainers::GetHistoryDiff() == RU; }},
+      {"partner", [] { return DataContainers::SetPartner(2); },
+       [] { return DataContainers::GetPartner() == 2; }},
+      {"chapter", [] { return DataContainers::SetHistoryChapter(3); },
+       [] {
+         return DataContainers::GetHistoryChapter() == 3 && DataContainers::GetHistoryChart() == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const qv::IoResult written = c.write();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(written) << c.name;
+    EXPECT_NE(written.error.find("blocker"), std::string::npos) << c.name << ": " << written.error;
+    EXPECT_NE(log.find("not saved"), std::string::npos) << c.name << ": " << log;
+    EXPECT_TRUE(c.holds()) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::is_directory(dir_ / "blocker"));
 }

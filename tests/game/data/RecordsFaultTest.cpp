@@ -168,3 +168,29 @@ TEST(RecordsFaults, FirstStartInAnUnusableFolderReportsIt) {
   EXPECT_FALSE(DataContainers::Save("Inkfall", NeregolLevel::Ruin));
   EXPECT_EQ(DataContainers::GetData("Inkfall", NeregolLevel::Ruin), (std::vector<int32_t>{1}));
 }
+
+// A folder where the records file should be: the first start and every save
+// say they failed, the folder is left as it was, and no temporary file stays.
+TEST(RecordsFaults, ARecordsPathThatIsAFolderIsAnError) {
+  TempDir dir;
+  const std::string file = dir / "data.json";
+  std::filesystem::create_directories(file + "/keep");
+  int notified = 0;
+  DataContainers::UIoutput = [&] { ++notified; };
+
+  const qv::IoResult created = DataContainers::LoadOrCreate(file);
+  EXPECT_FALSE(created);
+  EXPECT_NE(created.error.find(file), std::string::npos) << created.error;
+  DataContainers::Updata("Inkfall", NeregolLevel::Ruin, {5, 6});
+  const qv::IoResult saved = DataContainers::Save("Inkfall", NeregolLevel::Ruin);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(saved.error.find(file), std::string::npos) << saved.error;
+  EXPECT_EQ(notified, 0);
+
+  EXPECT_TRUE(std::filesystem::is_directory(file + "/keep"));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"data.json"});
+  EXPECT_EQ(DataContainers::GetData("Inkfall", NeregolLevel::Ruin), (std::vector<int32_t>{5, 6}));
+}
