@@ -112,4 +112,10 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   return Vector3(world.x, world.y, world.z);
 }
 
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+  const Vector3 nearPoint = ScreenToWorldPoint(Vector3(screen.x, screen.y, near_));
+  const Vector3 farther = ScreenToWorldPoint(Vector3(screen.x, screen.y, near_ + 1));
+  return Ray(nearPoint, farther - nearPoint);
+}
+
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 
@@ -63,6 +64,9 @@ public:
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   Vector3 WorldToViewportPoint(const Vector3& world) const;
+  // The line of sight through a screen point, from the near plane outwards:
+  // parallel rays for an orthographic camera, rays from the eye otherwise.
+  Ray ScreenPointToRay(const Vector3& screen) const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Plane.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -67,6 +68,29 @@ bool SpriteRenderer::BuildQuad(SpriteVertex* out) const {
     const glm::vec3 w = origin + ax * xs[i] + ay * ys[i];
     out[i] = {w.x, w.y, w.z, us[i], vs[i], color_.r, color_.g, color_.b, color_.a};
   }
+  return true;
+}
+
+bool SpriteRenderer::Raycast(const Ray& ray, float* distance, Vector3* point) const {
+  SpriteVertex quad[4];
+  if (!BuildQuad(quad)) return false;
+  const Vector3 o(quad[0].x, quad[0].y, quad[0].z);
+  const Vector3 ex = Vector3(quad[1].x, quad[1].y, quad[1].z) - o;
+  const Vector3 ey = Vector3(quad[3].x, quad[3].y, quad[3].z) - o;
+  const Vector3 normal = Vector3::Cross(ex, ey);
+  if (normal.sqrMagnitude() < 1e-20f) return false;  // scaled flat to a line
+  float enter = 0;
+  if (!Plane(normal, o).Raycast(ray, &enter)) return false;
+  const Vector3 hit = ray.GetPoint(enter);
+  // The hit in the quad's own edge coordinates: both in 0..1 means inside.
+  const Vector3 d = hit - o;
+  const float xx = Vector3::Dot(ex, ex), xy = Vector3::Dot(ex, ey), yy = Vector3::Dot(ey, ey);
+  const float dx = Vector3::Dot(d, ex), dy = Vector3::Dot(d, ey);
+  const float det = xx * yy - xy * xy;
+  const float u = (dx * yy - dy * xy) / det, v = (dy * xx - dx * xy) / det;
+  if (u < 0 || u > 1 || v < 0 || v > 1) return false;
+  *distance = enter;
+  *point = hit;
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
@@ -38,6 +39,14 @@ public:
   bool BuildQuad(SpriteVertex* out) const;
   const Material* drawMaterial() const;
 
+  // Whether pointer picking sees this sprite (world objects that take clicks);
+  // decorations on top of a clickable board turn it off.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+  // Where the ray meets the drawn quad: its distance along the ray and the
+  // world point. False when it misses or nothing is drawn.
+  bool Raycast(const Ray& ray, float* distance, Vector3* point) const;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -48,6 +57,7 @@ private:
   int sortingOrder_ = 0;
   std::shared_ptr<Material> material_;
   bool flipX_ = false, flipY_ = false;
+  bool raycastTarget_ = true;
   unsigned long long order_ = 0;
 };
 

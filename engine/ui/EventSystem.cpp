@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WorldRaycaster.h"
 
 namespace qv {
 namespace {
@@ -50,6 +51,14 @@ bool IsSelfOrAncestor(const GameObject* maybeAncestor, GameObject* go) {
 GameObject* Hit(const Vector2& position) {
   Graphic* g = EventSystem::RaycastAll(position);
   return g ? &g->gameObject() : nullptr;
+}
+
+// The interface first; only where it leaves the pointer free do world sprites
+// seen through a raycasting camera get it.
+GameObject* HitAny(const Vector2& position, Camera** camera) {
+  *camera = nullptr;
+  if (GameObject* ui = Hit(position)) return ui;
+  return WorldRaycaster::RaycastAll(position, camera);
 }
 
 }  // namespace
@@ -132,11 +141,14 @@ void EventSystem::ProcessPointer(Slot& slot, const Vector2& position, bool press
   data.delta = slot.seen ? position - data.position : Vector2(0, 0);
   data.position = position;
   slot.seen = true;
-  GameObject* hit = cancelled ? nullptr : Hit(position);
+  Camera* camera = nullptr;
+  GameObject* hit = cancelled ? nullptr : HitAny(position, &camera);
   data.pointerCurrentRaycast = Ref<GameObject>(hit);
+  data.enterEventCamera = Ref<Camera>(camera);
 
   if (pressed) {
     data.pressPosition = position;
+    data.pressEventCamera = Ref<Camera>(camera);
     data.eligibleForClick = true;
     data.dragging = false;
     data.useDragThreshold = true;
@@ -227,6 +239,7 @@ void EventSystem::Process() {
     const Vector3 m = Input::mousePosition();
     ProcessPointer(*mouse, Vector2(m.x, m.y), Input::GetMouseButtonDown(0),
                    Input::GetMouseButtonUp(0), false, false);
+    ProcessMouseMessages();
     return;
   }
   for (int i = 0, n = Input::touchCount(); i < n; ++i) {
@@ -244,6 +257,22 @@ void EventSystem::ReleaseAll() {
     if (s.data.pressed) ProcessPointer(s, s.data.position, false, false, true, true);
     s.used = false;
   }
+}
+
+void EventSystem::ProcessMouseMessages() {
+  if (WorldRaycaster::allEnabled().empty()) return;
+  const Vector3 m = Input::mousePosition();
+  const Vector2 at(m.x, m.y);
+  GameObject* over = nullptr;
+  if (!Hit(at)) over = WorldRaycaster::RaycastAll(at, nullptr);
+  if (Input::GetMouseButtonDown(0))
+    mouseDragTarget_ = Ref<GameObject>(HandlerObject<IMouseDragHandler>(over));
+  if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0))
+    mouseDragTarget_ = Ref<GameObject>();
+  ExecuteHierarchy<IMouseOverHandler>(over, [](IMouseOverHandler& h) { h.OnMouseOver(); });
+  if (GameObject* drag = mouseDragTarget_.get())
+    Execute<IMouseDragHandler>(drag, [](IMouseDragHandler& h) { h.OnMouseDrag(); });
+  if (Input::GetMouseButtonUp(0)) mouseDragTarget_ = Ref<GameObject>();
 }
 
 }  // namespace qv

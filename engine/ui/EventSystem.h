@@ -52,10 +52,12 @@ private:
   void ProcessPointer(Slot& slot, const Vector2& position, bool pressed, bool released,
                       bool cancelled, bool leavesAfterRelease);
   void EnterExit(PointerEventData& data, GameObject* target);
+  void ProcessMouseMessages();
   void ReleaseAll();
 
   Slot slots_[kMaxPointers];
   Ref<GameObject> selected_;
+  Ref<GameObject> mouseDragTarget_;
   int dragThreshold_ = 10;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Camera.h"
 
 namespace qv {
 
@@ -21,6 +22,11 @@ public:
   Ref<GameObject> pointerPress;
   Ref<GameObject> rawPointerPress;
   Ref<GameObject> pointerDrag;
+  // The camera that sees the world object under the pointer now and the one
+  // of the press; none for interface elements on screen-space canvases. Items
+  // in the world turn the screen point into a world point with these.
+  Ref<Camera> enterEventCamera;
+  Ref<Camera> pressEventCamera;
   bool eligibleForClick = false;
   bool dragging = false;
   bool pressed = false;
@@ -71,6 +77,19 @@ struct IEndDragHandler {
 struct ICancelHandler {
   virtual ~ICancelHandler() = default;
   virtual void OnCancel(PointerEventData& data) = 0;
+};
+
+// Sent every frame, without any event data, to the world object under the
+// mouse (one that a WorldRaycaster's camera draws) while no interface element
+// covers it; and to the world object the mouse went down on, every frame the
+// button stays held, wherever the mouse is by then.
+struct IMouseOverHandler {
+  virtual ~IMouseOverHandler() = default;
+  virtual void OnMouseOver() = 0;
+};
+struct IMouseDragHandler {
+  virtual ~IMouseDragHandler() = default;
+  virtual void OnMouseDrag() = 0;
 };
 
 // Sent to the selected object (a focused text field) when a press lands
