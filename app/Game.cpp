@@ -8,14 +8,11 @@
 #include <string>
 
 #include "app/CommandRegistry.h"
-#include "engine/audio/AudioSettings.h"
+#include "app/RunLoopFactory.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Application.h"
-#include "engine/platform/HeadlessRunLoop.h"
-#include "engine/platform/SdlRunLoop.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 
 namespace qv::app {
@@ -110,25 +107,14 @@ int RunGame(const std::vector<std::string>& args) {
     return 1;
   }
 
-  std::unique_ptr<RunLoop> loop;
-  if (o.headless) {
-    // The headless clock drives the mixer itself; a sound card would run on its own time.
-    AudioSettings::UseNullDevice(true);
-    loop = std::make_unique<HeadlessRunLoop>(1.0 / o.fps);
-  } else {
-    // A screenshot run needs no display: SDL's offscreen driver still gives a
-    // real GL context. An explicit SDL_VIDEODRIVER from the caller wins.
-    if (!o.screenshot.empty()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    auto sdl = std::make_unique<SdlRunLoop>();
-    if (!sdl->Open()) {
-      std::fprintf(stderr, "quillverse: cannot open a window: %s\n", sdl->error().c_str());
-      return 1;
-    }
-    Renderer::EnsureInstalled();
-    if (!o.screenshot.empty())
-      Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
-    loop = std::move(sdl);
+  std::string error;
+  std::unique_ptr<RunLoop> loop = MakeRunLoop(
+      {.headless = o.headless, .fps = o.fps, .offscreen = !o.screenshot.empty()}, &error);
+  if (!loop) {
+    std::fprintf(stderr, "quillverse: %s\n", error.c_str());
+    return 1;
   }
+  if (!o.screenshot.empty()) Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
 
   Debug::Log("Quill Verse " + Application::version() + " starting at " + first);
   SceneManager::LoadScene(first);

@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandRegistry.h"
+#include "app/RunLoopFactory.h"
 #include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
-#include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -30,10 +30,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Application.h"
 #include "engine/io/File.h"
-#include "engine/platform/HeadlessRunLoop.h"
-#include "engine/platform/SdlRunLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "game/chart/QvTqv.h"
 #include "game/judgement/TouchController.h"
 #include "game/play/ResultData.h"
@@ -385,8 +382,6 @@ int RunPlay(const std::vector<std::string>& args) {
     events = std::move(*loaded);
   }
 
-  // Before anything can open a sound card: the virtual clock drives the mixer.
-  if (o.headless) qv::AudioSettings::UseNullDevice(true);
   if (qv::IoResult r = qv::Application::Init(o.appArgs); !r.ok) {
     std::fprintf(stderr, "quillverse play: %s\n", r.error.c_str());
     return 1;
@@ -398,17 +393,12 @@ int RunPlay(const std::vector<std::string>& args) {
     songPath = (fs::path(o.chart).parent_path() / relative).string();
   }
 
-  std::unique_ptr<qv::RunLoop> loop;
-  if (o.headless) {
-    loop = std::make_unique<qv::HeadlessRunLoop>(1.0 / o.fps);
-  } else {
-    auto sdl = std::make_unique<qv::SdlRunLoop>();
-    if (!sdl->Open()) {
-      std::fprintf(stderr, "quillverse play: cannot open a window: %s\n", sdl->error().c_str());
-      return 1;
-    }
-    qv::Renderer::EnsureInstalled();
-    loop = std::move(sdl);
+  std::string error;
+  std::unique_ptr<qv::RunLoop> loop =
+      qv::app::MakeRunLoop({.headless = o.headless, .fps = o.fps}, &error);
+  if (!loop) {
+    std::fprintf(stderr, "quillverse play: %s\n", error.c_str());
+    return 1;
   }
   std::shared_ptr<qv::AudioClip> song = LoadSong(songPath, *map);
 
@@ -418,24 +408,22 @@ int RunPlay(const std::vector<std::string>& args) {
   driver->song = song;
   driver->events = std::move(events);
 
-  // The same stage the gameplay scene shows: camera, circle, themes, hit sounds,
-  // music player and the conductor in play mode.
-  qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(true);
+  // The same stage the gameplay scene shows, on a fresh play session:
+  // camera, circle, themes, hit sounds, music player, the conductor in play
+  // mode and, after it, the touch controller, so a touch is judged against
+  // this frame's chart time.
+  qv::content::PlaybackStageOptions options;
+  options.chart = map;
+  options.touch = true;
+  options.touchState = o.autoPlay ? Message::TouchController::TouchState::InTest
+                                  : Message::TouchController::TouchState::InChart;
+  qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);
   Main::MainCommander* conductor = stage.conductor;
   conductor->UIoutput = [driver](int32_t, bool, bool, int32_t combo, int32_t) {
     driver->maxCombo = std::max(driver->maxCombo, combo);
   };
-  Main::MainCommander::Map = map;
-  Main::MainCommander::JudgedDeviation.clear();
   Main::MainCommander::Global->GlobalOffset = -kCountIn;
-
-  // After the conductor, so a touch is judged against this frame's chart time.
   qv::Camera* camera = stage.camera;
-  auto* touch = camera->gameObject().AddComponent<Message::TouchController>();
-  touch->TS = o.autoPlay ? Message::TouchController::TouchState::InTest
-                         : Message::TouchController::TouchState::InChart;
-  // Markers for every touch of every frame are a debugging aid, not a play.
-  touch->IsDebug = false;
   qv::GameObject* startVec = stage.startVec;
 
   driver->centre = startVec;

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/GameObject.h"
@@ -104,28 +105,13 @@ int main() {
   qv::AudioSettings::UseNullDevice();
   qv::HeadlessRunLoop loop(1.0 / 60.0);
 
-  qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
-  cameraObject->AddComponent<qv::Camera>()->SetAspect(16.0f / 9.0f);
-  qv::GameObject* background = qv::GameObject::Create("Background");
-  background->AddComponent<qv::SpriteRenderer>();
-  background->AddComponent<UIController::SpriteController>();
-  qv::GameObject* startVec = qv::GameObject::Create("StartVec");
-  startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
-  qv::GameObject* mainElement = qv::GameObject::Create("MainElement");
-  auto* clips = qv::GameObject::Create("Clips")->AddComponent<Main::AudioClipController>();
-  qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
-
-  qv::GameObject* conductor = qv::GameObject::Create("Conductor");
-  conductor->SetActive(false);
-  auto* main = conductor->AddComponent<Main::MainCommander>();
-  main->IsRealPlayer = true;
-  main->IsUseMemoryPoolMode = false;
-  main->background = background;
-  main->startVec = startVec;
-  main->mainElementObj = mainElement;
-  main->audioClipController = clips;
-  conductor->SetActive(true);
-  Main::MainCommander::Map = MakeChart();
+  // The gameplay scene's stage, with the circle's centre low on the screen.
+  qv::content::PlaybackStageOptions options;
+  options.centre = qv::Vector3(0, -3, 0);
+  options.chart = MakeChart();
+  qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);
+  stage.camera->SetAspect(16.0f / 9.0f);
+  Main::MainCommander* main = stage.conductor;
 
   loop.RunFrame();  // music player, conductor and clips start
   loop.RunFrame();  // the game start builds the tracks

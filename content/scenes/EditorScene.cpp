@@ -9,7 +9,9 @@ namespace {
 
 const bool registered = [] {
   qv::SceneManager::Register("Scenes/EditorScene", [] {
-    qv::content::BuildPlaybackStage(false);
+    qv::content::PlaybackStageOptions options;
+    options.realPlayer = false;
+    qv::content::BuildPlaybackStage(options);
     auto* loader = qv::GameObject::Create("QvoController")->AddComponent<Data::QvoController>();
     loader->mapLoadSO = Data::MapLoadSO::Shared();
   });

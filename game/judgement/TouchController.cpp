@@ -16,7 +16,7 @@ namespace Message {
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+using Rules = QV::Gameplay::PlayConstants;
 
 bool IsHoldBody(const Note::NoteController& n) { return n.note->IsHoldBody; }
 
@@ -131,7 +131,7 @@ void TouchController::MatchTouch(const qv::Touch& touch) {
   const qv::Vector3 c = centreObject ? centreObject->transform().position() : qv::Vector3(0, 0, 0);
   const float dy = w.y - c.y;
   if (dy < MaxHeightAboveCentre) {
-    const float r = std::atan2(w.x - c.x, -dy);
+    const float r = Rules::AngleAround(c, w);
     const int32_t half = JudgeAngle / 2;
 
     candidates_.clear();
@@ -139,7 +139,7 @@ void TouchController::MatchTouch(const qv::Touch& touch) {
       Note::NoteController* n = ref;
       if (!n) continue;
       const float distance =
-          std::fabs(Note::NoteController::AngleRadians(n->noteValue) - r) * kRadToDeg;
+          std::fabs(Note::NoteController::AngleRadians(n->noteValue) - r) * Rules::RadiansToDegrees;
       if (distance >= 0 && distance <= static_cast<float>(half)) candidates_.push_back(n);
     }
 
@@ -183,7 +183,6 @@ void TouchController::JudgeQueued() {
   // Judging can end the play or free a note's slot; walk by index and
   // re-read the size, since nothing else may append meanwhile but a judged
   // note's hit events may.
-  const auto autoDeviation = static_cast<int32_t>(Note::NoteController::Master * 1000.0f) + 1;
   for (std::size_t i = 0; i < WillJudgeLine.size();) {
     Note::NoteController* n = WillJudgeLine[i];
     if (!n) {
@@ -192,7 +191,7 @@ void TouchController::JudgeQueued() {
     }
     if (n->note->JudgeTime <= clock) {
       WillJudgeLine.erase(WillJudgeLine.begin() + static_cast<std::ptrdiff_t>(i));
-      n->Judged(autoDeviation);
+      n->Judged(Rules::AutoDeviation);
       continue;
     }
     ++i;

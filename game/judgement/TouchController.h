@@ -7,7 +7,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/RectTransform.h"
+#include "game/play/PlayConstants.h"
 #include "game/playback/JudgeLine.h"
+#include "game/playback/PlaySession.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace qv {
@@ -49,13 +51,15 @@ public:
   // Touched already; judged automatically at their time.
   std::vector<qv::Ref<Note::NoteController>> WillJudgeLine;
 
-  inline static qv::Ref<TouchController> MainTouch;
-  // Full width in degrees of the window around a touch.
-  inline static int32_t JudgeAngle = 28;
+  // The play session's touch controller.
+  inline static qv::Ref<TouchController>& MainTouch = Main::PlaySession::Current().touch;
+  // Full width in degrees of the window around a touch: the player's setting,
+  // kept from play to play.
+  inline static int32_t JudgeAngle = QV::Gameplay::PlayConstants::JudgeAngle;
   // World units in front of the camera at which a touch meets the playfield.
-  static constexpr float TouchDepth = 14.0f;
+  static constexpr float TouchDepth = QV::Gameplay::PlayConstants::CameraDistance;
   // A touch this far above the circle's centre (or more) is off the playfield.
-  static constexpr float MaxHeightAboveCentre = 3.0f;
+  static constexpr float MaxHeightAboveCentre = QV::Gameplay::PlayConstants::MaxHeightAboveCentre;
 
   void Awake() override;
   void OnDestroy() override;

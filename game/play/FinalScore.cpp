@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/play/JudgeWindows.h"
+#include "game/play/PlayConstants.h"
 
 namespace QV::Gameplay {
 
@@ -15,12 +15,12 @@ int32_t FinalScore::RealScoreUpdate(const std::vector<int32_t>& judgedDeviation)
   bool clean = true;
   for (int32_t d : judgedDeviation) {
     const float m = std::fabs(static_cast<float>(d));
-    if (m <= JudgeWindows::BestMs) {
+    if (m <= PlayConstants::BestMs) {
       sum += perNote;
       ++streak;
-    } else if (m <= JudgeWindows::GoodMs) {
+    } else if (m <= PlayConstants::GoodMs) {
       clean = false;
-      const float u = m / JudgeWindows::GoodMs;
+      const float u = m / PlayConstants::GoodMs;
       // A good judgement after a long clean run is worth more (quadratic
       // falloff) than one after a short run (linear falloff).
       if (streak < 20) {

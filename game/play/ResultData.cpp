@@ -2,22 +2,22 @@
 
 #include <cmath>
 
-#include "game/play/JudgeWindows.h"
-
-using QV::Gameplay::JudgeWindows;
+#include "game/play/PlayConstants.h"
 
 namespace QV::Data {
+
+using QV::Gameplay::PlayConstants;
 
 void ResultData::Tally(const std::vector<int32_t>& deviations) {
   for (int32_t d : deviations) {
     const float m = std::fabs(static_cast<float>(d));
-    if (m <= JudgeWindows::MasterMs) {
+    if (m <= PlayConstants::MasterMs) {
       ++Neregol;
-    } else if (m <= JudgeWindows::BestMs) {
+    } else if (m <= PlayConstants::BestMs) {
       ++Ruin;
-    } else if (m <= JudgeWindows::GoodMs) {
+    } else if (m <= PlayConstants::GoodMs) {
       ++Twist;
-    } else if (m <= JudgeWindows::BadMs) {
+    } else if (m <= PlayConstants::BadMs) {
       ++Illusion;
     } else {
       ++Reality;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/playback/PlaySession.h"
 
 namespace Note {
 
@@ -13,8 +14,8 @@ public:
   virtual void TryJudge(NoteController* from) = 0;
   virtual void Miss(NoteController* from) = 0;
 
-  // The scene's one judge line; none outside a play.
-  inline static JudgeLine* Current = nullptr;
+  // The scene's one judge line (the play session's); none outside a play.
+  inline static JudgeLine*& Current = Main::PlaySession::Current().judgeLine;
 };
 
 }  // namespace Note

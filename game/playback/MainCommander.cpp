@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kTrackTemplate = "Track_Prefab/baseTrack";
 }
 
-void MainCommander::GlobalValues::SetGlobalTrackValue(float value) {
+void GlobalValues::SetGlobalTrackValue(float value) {
   globalTrackValue_ = value;
   OnGlobalTrackValueChanged.Invoke();
 }

@@ -16,6 +16,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "game/chart/QvTqv.h"
+#include "game/playback/GlobalValues.h"
+#include "game/playback/PlaySession.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Track {
@@ -33,24 +35,13 @@ class ThemeController;
 
 // The conductor of chart playback: holds the chart and the chart clock,
 // builds the runtime tracks when play starts, notices the end of play and
-// keeps the live score. One per scene that shows a chart; most of its state
-// is process-wide so any component reaches it without a reference, and the
-// chart and the global values outlive scene changes.
+// keeps the live score. One per scene that shows a chart. What a play owns
+// lives in the play session; the statics here are its names, so any
+// component reaches the chart, the clock values and the registries without
+// a reference, and a new play starts them all afresh.
 class MainCommander : public Base::UnderlyingObject {
 public:
-  class GlobalValues {
-  public:
-    // Seconds added to the chart clock: the player's music offset, the
-    // count-in, and notes that shift time.
-    float GlobalOffset = 0;
-    // Added into every note's position value.
-    float GlobalTrackValue() const { return globalTrackValue_; }
-    void SetGlobalTrackValue(float value);
-    qv::Event<> OnGlobalTrackValueChanged;
-
-  private:
-    float globalTrackValue_ = 0;
-  };
+  using GlobalValues = Main::GlobalValues;
 
   // Difficulty tiers as the play screen numbers them (not the catalogue's bit set).
   enum class NeregolLevel : int32_t { Reality = 0, Illusion = 1, Twist = 2, Ruin = 3, Neregol = 4 };
@@ -67,30 +58,33 @@ public:
   qv::Ref<qv::GameObject> startVec;
   qv::Ref<qv::GameObject> mainElementObj;
 
-  // Live state.
-  int32_t NoteSum = 0;
-  int32_t Score = 0;
-  int32_t Combo = 0;
-  float NDV = 0;
+  // Live state of the play (the session's).
+  int32_t& NoteSum = PlaySession::Current().noteSum;
+  int32_t& Score = PlaySession::Current().score;
+  int32_t& Combo = PlaySession::Current().combo;
+  float& NDV = PlaySession::Current().neregolDreamValue;
   bool IsGameEnd = false;
   std::vector<bool> isNoteQueueEnd;
-  qv::Vector3 CameraMovePos = qv::Vector3(0, 0, -14);
+  qv::Vector3 CameraMovePos = qv::Vector3(0, 0, -QV::Gameplay::PlayConstants::CameraDistance);
   // (deviation, isWarning, isGoodWaring, combo, score), told after every
   // judgement and once at the end.
   UIoutputCallback UIoutput;
 
-  // Process-wide state.
-  inline static std::shared_ptr<::Map::QvTqv> Map;
-  inline static qv::Ref<MainCommander> Main;
-  inline static std::shared_ptr<GlobalValues> Global = std::make_shared<GlobalValues>();
-  inline static std::vector<int32_t> JudgedDeviation;
-  inline static std::vector<qv::Ref<Track::TrackController>> tracks;
-  inline static std::vector<qv::Ref<Track::NoteQueue>> queues;
-  inline static std::map<float, std::vector<qv::Ref<Note::NoteController>>> notesByTime;
-  inline static bool PlayingMode = false;
-  inline static bool IsPlay = false;
-  inline static qv::Vector3 TPpos = qv::Vector3(0, 0, 0);
-  inline static std::string QvoPath = "//";
+  // The play session's state under its familiar names.
+  inline static std::shared_ptr<::Map::QvTqv>& Map = PlaySession::Current().map;
+  inline static qv::Ref<MainCommander>& Main = PlaySession::Current().conductor;
+  inline static std::shared_ptr<GlobalValues>& Global = PlaySession::Current().global;
+  inline static std::vector<int32_t>& JudgedDeviation = PlaySession::Current().judgedDeviation;
+  inline static std::vector<qv::Ref<Track::TrackController>>& tracks =
+      PlaySession::Current().tracks;
+  inline static std::vector<qv::Ref<Track::NoteQueue>>& queues = PlaySession::Current().queues;
+  inline static std::map<float, std::vector<qv::Ref<Note::NoteController>>>& notesByTime =
+      PlaySession::Current().editing.notesByTime;
+  inline static bool& PlayingMode = PlaySession::Current().editing.playingMode;
+  inline static bool& IsPlay = PlaySession::Current().editing.isPlay;
+  inline static qv::Vector3& TPpos = PlaySession::Current().cameraPosition;
+  inline static std::string& QvoPath = PlaySession::Current().editing.qvoPath;
+  // Listeners, not play state: scene objects add and remove themselves.
   inline static qv::Event<> OnAudioLoaded;
   // Editing: raised when the chart's layout has to be redrawn.
   inline static qv::Event<> UpdateTransforms;
@@ -147,10 +141,12 @@ public:
   // Editing hooks: the editor's tool, canvas, numbering, seeking and the
   // registry of notes that share a time. Play mode uses none of it.
   enum class EditModes : int32_t { Tap = 0, Flick = 1, Slick = 2, Hold = 3, Drag = 4, Select = 5 };
-  inline static bool IsFast = false;
+  inline static bool& IsFast = PlaySession::Current().editing.isFast;
   // Raised before the new tool is stored, so listeners can still read the old one.
   inline static qv::Event<EditModes> EditModeUpdated;
-  static EditModes EditMode() { return editMode_; }
+  static EditModes EditMode() {
+    return static_cast<EditModes>(PlaySession::Current().editing.editMode);
+  }
   static void SetEditMode(EditModes value);
   // The chart's canvas size; a write is clamped to [0.1, 20] and redraws.
   static float SizeX();
@@ -179,7 +175,6 @@ public:
 private:
   // Reports from tracks with negative keys, which the list cannot index.
   std::map<int32_t, bool> negativeKeyQueueEnd_;
-  inline static EditModes editMode_ = EditModes::Tap;
   // The editing keys, one tool change per frame at most.
   void ReadEditKeys();
   qv::Ref<qv::Camera> mainCamera_;

@@ -30,7 +30,7 @@ void ShowSingle(Note::NoteController* note) {
 
 void MainCommander::SetEditMode(EditModes value) {
   EditModeUpdated.Invoke(value);
-  editMode_ = value;
+  PlaySession::Current().editing.editMode = static_cast<int32_t>(value);
 }
 
 float MainCommander::SizeX() { return Map ? Map->MainQv.Size[0] : 0.0f; }

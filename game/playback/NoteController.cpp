@@ -19,8 +19,7 @@ namespace Note {
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+using Rules = QV::Gameplay::PlayConstants;
 
 Main::MainCommander* Conductor() { return Main::MainCommander::Main; }
 
@@ -45,16 +44,9 @@ NoteController::NoteController()
       lateCarrier_(Inside(carriers_[3])),
       missCarrier_(Inside(carriers_[4])) {}
 
-float NoteController::AngleRadians(float value) {
-  // fmod keeps the sign of its first operand, so values below -100 are not
-  // folded back; charts rely on that to park notes off the arc.
-  return (std::fmod(value + 100.0f, 200.0f) - 100.0f) * maxN * kDegToRad;
-}
-
 qv::Vector3 NoteController::EndVec() const {
   const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
-  const float a = AngleRadians(noteValue);
-  return c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
+  return Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
 }
 
 Track::NoteQueue* NoteController::NoteQueue() const {
@@ -199,7 +191,7 @@ void NoteController::Play_(Base::Carrier& c) {
   }
   // An armed note more than a second from its window has nothing to do this
   // frame; the frame's clock sample says so without asking the music again.
-  if (_canPlay && main->DoTimeClock < judgeTime - Bad - 1.0f) return;
+  if (_canPlay && main->DoTimeClock < judgeTime - Bad - Rules::WakeMargin) return;
   const float now = Main::MainCommander::TimeWithOffset();
   if (_canPlay && now >= judgeTime - Bad && !IsAddJudge) {
     TryJudge(c);
@@ -243,7 +235,7 @@ bool NoteController::ChainOver(const Main::MainCommander& main) const {
   const BondController* bond = bondAfter;
   const NoteController* tail = bond ? static_cast<NoteController*>(bond->bondTail) : nullptr;
   // Nothing left to slide towards: the tail is gone, or done with and long past.
-  return !tail || (!tail->_canPlay && main.DoTimeClock > TimeOf(*tail->note) + 1.0f);
+  return !tail || (!tail->_canPlay && main.DoTimeClock > TimeOf(*tail->note) + Rules::WakeMargin);
 }
 
 void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
@@ -253,18 +245,19 @@ void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
       main.IsUseMemoryPoolMode || carrier->state != Base::State::Active ||
       !note->TimeFloat.FlexibleFloats.empty() || !(note->VisibleNoteLength > 0) || !(Speed > 0))
     return;
-  const float appears = note->JudgeTime - note->VisibleNoteLength / (Speed * 0.33f);
+  const float appears = note->JudgeTime - note->VisibleNoteLength / (Speed * Rules::FlightRate);
   // A second before it could show or its window could open; the queue wakes
   // it on the frame that time comes and it runs from the next.
-  const float wakeAt = std::min(appears, note->JudgeTime - Bad - 1.0f) - 1.0f;
-  if (!(main.DoTimeClock < wakeAt - 1.0f)) return;
+  const float wakeAt =
+      std::min(appears, note->JudgeTime - Bad - Rules::WakeMargin) - Rules::WakeMargin;
+  if (!(main.DoTimeClock < wakeAt - Rules::WakeMargin)) return;
   if (Track::NoteQueue* queue = NoteQueue()) queue->Sleep(this, wakeAt);
 }
 
 void NoteController::Playing() {
   Main::MainCommander* main = Conductor();
   const float clock = main ? main->DoTimeClock : 0.0f;
-  const float t = (TimeOf(*note) - clock) / note->VisibleNoteLength * Speed * 0.33f;
+  const float t = (TimeOf(*note) - clock) / note->VisibleNoteLength * Speed * Rules::FlightRate;
   if (IsRealPlay) {
     if (t > 1)
       NotActivatedProcess();
@@ -311,7 +304,7 @@ void NoteController::rotation_() { rotation_(WorldPosition()); }
 
 void NoteController::rotation_(const qv::Vector3& p) {
   qv::Transform& tr = transform();
-  const float theta = std::atan2(StartVec.x - p.x, StartVec.y - p.y) * kRadToDeg;
+  const float theta = std::atan2(StartVec.x - p.x, StartVec.y - p.y) * Rules::RadiansToDegrees;
   tr.SetLocalRotation(qv::Quaternion::Euler(0, 0, -4.0f * theta));
 }
 
@@ -325,17 +318,18 @@ void NoteController::InactiveProcess() {
     const float ownTime = TimeOf(*note);
     // A chain whose tail is long past (by the frame's clock sample) cannot
     // slide any more: no need to ask the music for the time again.
-    const bool longPast = main && tailTime > ownTime && main->DoTimeClock > tailTime + 1.0f &&
+    const bool longPast = main && tailTime > ownTime &&
+                          main->DoTimeClock > tailTime + Rules::WakeMargin &&
                           !(IsRealPlay && tail->_canPlay);
     if (tail && !longPast) {
-      const float u =
-          (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) * Speed * 0.33f;
+      const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) *
+                      Speed * Rules::FlightRate;
       if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
         if (!isVisible) WakePictures();
         isVisible = true;
         const float a = AngleRadians(tail->noteValue + u * (noteValue - tail->noteValue));
         const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
-        const qv::Vector3 target = c + qv::Vector3(std::sin(a) * radius, -std::cos(a) * radius, 0);
+        const qv::Vector3 target = Rules::PointOnCircle(c, radius, a);
         // Half-way each frame: the head slides along the arc after the tail.
         const qv::Vector3 p =
             Main::EasingFunction::Curve(WorldPosition(), target, 0.5f, Map::EasingType::Linear);
@@ -367,7 +361,7 @@ void NoteController::NotActivatedProcess() {
 }
 
 void NoteController::Judged(Base::Carrier& c) {
-  LateTime += 100;
+  LateTime += Rules::StepsAfterHit;
   lateCarrier_->state = Base::State::Active;
   Main::MainCommander* main = Conductor();
   for (Map::InteractiveEvent flag : Util::GetUniqueFlags(note->InteractiveEvents)) {

@@ -11,7 +11,9 @@
 #include "engine/math/Vector3.h"
 #include "game/chart/IntegralNote_QV.h"
 #include "game/chart/Note_QV.h"
+#include "game/play/PlayConstants.h"
 #include "game/playback/MainCommander.h"
+#include "game/playback/PlaySession.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Track {
@@ -61,20 +63,26 @@ public:
   std::shared_ptr<Base::Carrier> carrier;
   bool isVisible = true;
 
-  // Shared by every note.
-  inline static qv::Ref<qv::Transform> startTransform;  // centre of the judgement circle
-  inline static float radius = 12.275f;
-  inline static float deltaDistance = 5.0f;  // start point behind the centre, in camera distances
-  inline static float maxN = 0.45f;          // degrees of arc per unit of position value
-  inline static qv::Vector3 NoteScale = qv::Vector3(1.7f, 1.7f, 1.7f);
-  inline static qv::Vector3 StartVec = qv::Vector3(0, 0, 0);
+  // Shared by every note of the play: the session's flight geometry.
+  inline static qv::Ref<qv::Transform>& startTransform =
+      Main::PlaySession::Current().centre;  // centre of the judgement circle
+  inline static float& radius = Main::PlaySession::Current().radius;
+  inline static qv::Vector3& StartVec = Main::PlaySession::Current().startVec;
+  // start point behind the centre, in camera distances
+  static constexpr float deltaDistance = QV::Gameplay::PlayConstants::StartDistance;
+  // degrees of arc per unit of position value
+  static constexpr float maxN = QV::Gameplay::PlayConstants::DegreesPerValue;
+  inline static const qv::Vector3 NoteScale =
+      qv::Vector3(QV::Gameplay::PlayConstants::NoteScale, QV::Gameplay::PlayConstants::NoteScale,
+                  QV::Gameplay::PlayConstants::NoteScale);
+  // The player's settings, kept from play to play.
   inline static float HitFxSize = 1.0f;
   inline static float HitSoundVolume = 1.0f;
   inline static float Speed = 1.0f;
-  inline static float Bad = 0.14f;
-  inline static float Good = 0.12f;
-  inline static float Best = 0.08f;
-  inline static float Master = 0.04f;
+  static constexpr float Bad = QV::Gameplay::PlayConstants::Bad;
+  static constexpr float Good = QV::Gameplay::PlayConstants::Good;
+  static constexpr float Best = QV::Gameplay::PlayConstants::Best;
+  static constexpr float Master = QV::Gameplay::PlayConstants::Master;
   static constexpr float UpperActiveValue = 100.0f;
   // Editing hooks.
   inline static qv::Event<NoteController&> EditorUpdateImplementation;
@@ -85,7 +93,9 @@ public:
   float NoteValueRadians() const { return AngleRadians(noteValue); }
   qv::Vector3 EndVec() const;
 
-  static float AngleRadians(float value);
+  static float AngleRadians(float value) {
+    return QV::Gameplay::PlayConstants::NoteAngleRadians(value);
+  }
 
   NoteController();
 

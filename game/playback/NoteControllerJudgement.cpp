@@ -3,6 +3,7 @@
 // of a judgement and a miss. The conductor turns each into live score.
 #include <cmath>
 
+#include "game/play/PlayConstants.h"
 #include "game/playback/JudgeLine.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
@@ -33,7 +34,7 @@ void NoteController::Missed() {
   if (!_canPlay) return;
   _canPlay = false;
   if (Main::MainCommander* main = Main::MainCommander::Main)
-    main->GetJudgeTimeOrMiss(static_cast<int32_t>(Bad * 1100.0f));
+    main->GetJudgeTimeOrMiss(QV::Gameplay::PlayConstants::MissDeviation);
   if (JudgeLine::Current) JudgeLine::Current->Miss(this);
   if (IsRealPlay)
     if (Track::NoteQueue* queue = NoteQueue()) queue->RealPlay_DynamicProcessManagement_End(this);
@@ -43,7 +44,8 @@ void NoteController::Judged(int32_t deviation) {
   if (!_canPlay) return;
   _canPlay = false;
   if (Main::MainCommander* main = Main::MainCommander::Main) main->GetJudgeTimeOrMiss(deviation);
-  if (std::fabs(static_cast<float>(deviation)) < Good * 1000.0f) Judged(*carrier);
+  if (std::fabs(static_cast<float>(deviation)) < QV::Gameplay::PlayConstants::GoodMs)
+    Judged(*carrier);
   if (IsRealPlay)
     if (Track::NoteQueue* queue = NoteQueue()) queue->RealPlay_DynamicProcessManagement_End(this);
 }
@@ -58,12 +60,14 @@ void MainCommander::GetJudgeTimeOrMiss(int32_t deviation) {
   const float m = std::fabs(static_cast<float>(deviation));
   bool isWarning = false;
   bool isGoodWaring = false;
-  if (m < Note::NoteController::Best * 1000.0f) {
+  using Rules = QV::Gameplay::PlayConstants;
+  if (m < Rules::BestMs) {
     Score += perNote;
     Combo += 1;
-  } else if (m < Note::NoteController::Good * 1000.0f) {
+  } else if (m < Rules::GoodMs) {
     Combo += 1;
-    Score += static_cast<int32_t>((m - 80.0f) / 80.0f * static_cast<float>(perNote));
+    Score +=
+        static_cast<int32_t>((m - Rules::BestMs) / Rules::BestMs * static_cast<float>(perNote));
     isGoodWaring = true;
   } else {
     Combo = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/chart/IntegralNote_QV.h"
+#include "game/playback/PlaySession.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Note {
@@ -31,11 +32,11 @@ public:
   NoteList HoldList;
   NoteList DragList;
 
-  // Enables the activation-order sort of FirstSetReadyToActivate.
-  inline static bool IsInstantiateOver = true;
-  // Master notes created per exact JudgeTime, across every queue; cleared
-  // when a conductor starts in play mode.
-  inline static std::map<float, int32_t> TimeD;
+  // Enables the activation-order sort of FirstSetReadyToActivate; nothing changes it.
+  static constexpr bool IsInstantiateOver = true;
+  // Master notes created per exact JudgeTime, across every queue of the play;
+  // cleared when a conductor starts in play mode.
+  inline static std::map<float, int32_t>& TimeD = Main::PlaySession::Current().notesPerTime;
 
   // Registers the queue for the conductor's game-start pass.
   void Start() override;

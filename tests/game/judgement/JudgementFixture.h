@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "game/chart/QvTqv.h"
 #include "game/judgement/TouchController.h"
+#include "game/play/PlayConstants.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/SourcePlayer.h"
@@ -64,15 +66,10 @@ protected:
 
   // The editor's preview of the chart: no judgement, no touch controller.
   void StartEditor(float clock) {
-    startVec = qv::GameObject::Create("StartVec");
-    qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
-    qv::GameObject* o = qv::GameObject::Create("Conductor");
-    o->SetActive(false);
-    conductor = o->AddComponent<Main::MainCommander>();
-    conductor->startVec = startVec;
-    conductor->mainElementObj = qv::GameObject::Create("MainElement");
-    Main::MainCommander::Map = map;
-    o->SetActive(true);
+    qv::content::PlaybackStageOptions options;
+    options.realPlayer = false;
+    options.chart = map;
+    Build(options);
     conductor->InitializeTrack(map->TrackQv[0]);
     At(clock, 2);
   }
@@ -85,27 +82,28 @@ protected:
       float clock,
       Message::TouchController::TouchState mode = Message::TouchController::TouchState::InChart,
       bool listen = true) {
-    startVec = qv::GameObject::Create("StartVec");
-    startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
-    qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
-    qv::GameObject* o = qv::GameObject::Create("Conductor");
-    o->SetActive(false);
-    conductor = o->AddComponent<Main::MainCommander>();
-    conductor->IsRealPlayer = true;
-    conductor->startVec = startVec;
-    conductor->mainElementObj = qv::GameObject::Create("MainElement");
+    qv::content::PlaybackStageOptions options;
+    options.chart = map;
+    options.touch = true;
+    options.touchState = mode;
+    Build(options);
     if (listen)
       conductor->UIoutput = [this](int32_t d, bool w, bool g, int32_t c, int32_t s) {
         told.push_back({d, w, g, c, s});
       };
-    Main::MainCommander::Map = map;
-    o->SetActive(true);
-    qv::GameObject* cameraObject = qv::GameObject::Create("MainCamera");
-    camera = cameraObject->AddComponent<qv::Camera>();
-    touch = cameraObject->AddComponent<Message::TouchController>();
-    touch->TS = mode;
-    touch->IsDebug = false;
+    touch = stage.touch;
+    camera = stage.camera;
     At(clock, 2);
+  }
+
+  // The game's stage with the circle's centre low on the screen and the
+  // background in its plane, so touches meet the playfield where notes fly.
+  void Build(qv::content::PlaybackStageOptions& options) {
+    options.centre = qv::Vector3(0, -3, 0);
+    options.backgroundPosition = qv::Vector3(0, 0, 0);
+    stage = qv::content::BuildPlaybackStage(options);
+    startVec = stage.startVec;
+    conductor = stage.conductor;
   }
 
   void At(float clock, int frames = 1) {
@@ -115,9 +113,9 @@ protected:
 
   // Screen point of a spot on the playfield at `degrees` around the centre.
   qv::Vector3 Screen(float degrees, float r = 5) {
-    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
-    const qv::Vector3 c = startVec->transform().position();
-    return camera->WorldToScreenPoint(c + qv::Vector3(std::sin(a) * r, -std::cos(a) * r, 0));
+    using Rules = QV::Gameplay::PlayConstants;
+    return camera->WorldToScreenPoint(Rules::PointOnCircle(startVec->transform().position(), r,
+                                                           degrees * Rules::DegreesToRadians));
   }
 
   // A finger event seen by the next frame.
@@ -131,6 +129,7 @@ protected:
   qv::HeadlessRunLoop loop{1.0 / 60.0};
   qv::ScriptedInput input;
   std::shared_ptr<Map::QvTqv> map;
+  qv::content::PlaybackStage stage;
   qv::GameObject* startVec = nullptr;
   Main::MainCommander* conductor = nullptr;
   qv::Camera* camera = nullptr;

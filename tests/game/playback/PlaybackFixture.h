@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/Engine.h"
@@ -40,17 +41,23 @@ protected:
       WritePicture("PlayImage/" + std::string(name));
     qv::Resources::SetRoot(root);
 
-    cameraObject = qv::GameObject::Create("MainCamera");
-    camera = cameraObject->AddComponent<qv::Camera>();
+    // The game's stage, its conductor added by each test once the values it
+    // wants are in; the circle's centre low on the screen, the background
+    // showing a plain picture.
+    stageOptions.conductor = false;
+    stageOptions.centre = qv::Vector3(0, -3, 0);
+    stage = qv::content::BuildPlaybackStage(stageOptions);
+    camera = stage.camera;
+    cameraObject = &camera->gameObject();
     camera->SetAspect(16.0f / 9.0f);
-    background = MakePictured("Background");
-    background->transform().SetPosition(qv::Vector3(0, 0, 2));
-    triangle = MakePictured("Triangle");
-    startVec = qv::GameObject::Create("StartVec");
-    startVec->transform().SetPosition(qv::Vector3(0, -3, 0));
-    mainElement = qv::GameObject::Create("MainElement");
-    clips = qv::GameObject::Create("Clips")->AddComponent<Main::AudioClipController>();
-    player = qv::GameObject::Create("Music")->AddComponent<SourcePlayer::SourcePlayer>();
+    background = stage.background;
+    background->GetComponent<qv::SpriteRenderer>()->SetSprite(Picture("Initial"));
+    triangle = stage.triangle;
+    triangle->GetComponent<qv::SpriteRenderer>()->SetSprite(Picture("Initial"));
+    startVec = stage.startVec;
+    mainElement = stage.mainElementObj;
+    clips = stage.clips;
+    player = stage.music;
   }
 
   void TearDown() override {
@@ -65,13 +72,6 @@ protected:
     ASSERT_TRUE(qv::Screenshot::WritePng(path, 1, 1, {255, 255, 255, 255})) << path;
   }
 
-  qv::GameObject* MakePictured(const char* name) {
-    qv::GameObject* o = qv::GameObject::Create(name);
-    o->AddComponent<qv::SpriteRenderer>()->SetSprite(Picture("Initial"));
-    o->AddComponent<UIController::SpriteController>();
-    return o;
-  }
-
   static std::shared_ptr<qv::Sprite> Picture(const std::string& name) {
     return qv::Resources::Load<qv::Sprite>("PlayImage/" + name);
   }
@@ -82,17 +82,10 @@ protected:
   // Built inactive and switched on once its scene values are in, the way a
   // scene gives its components their values before they wake.
   Main::MainCommander* MakeConductor(bool realPlayer, float radius = 5) {
-    qv::GameObject* o = qv::GameObject::Create("Conductor");
-    o->SetActive(false);
-    auto* c = o->AddComponent<Main::MainCommander>();
-    c->IsRealPlayer = realPlayer;
-    c->radius = radius;
-    c->background = background;
-    c->startVec = startVec;
-    c->mainElementObj = mainElement;
-    c->audioClipController = clips;
-    o->SetActive(true);
-    return c;
+    qv::content::PlaybackStageOptions options = stageOptions;
+    options.realPlayer = realPlayer;
+    options.radius = radius;
+    return qv::content::AddConductor(stage, options);
   }
 
   static std::shared_ptr<qv::AudioClip> Song(float seconds, int frequency = 1000) {
@@ -113,6 +106,8 @@ protected:
 
   qv::HeadlessRunLoop loop{1.0 / 60.0};
   std::string root;
+  qv::content::PlaybackStageOptions stageOptions;
+  qv::content::PlaybackStage stage;
   qv::GameObject* cameraObject = nullptr;
   qv::Camera* camera = nullptr;
   qv::GameObject* background = nullptr;

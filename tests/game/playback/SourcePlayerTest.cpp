@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(MusicTest, StartingMakesAQuietSourceThatWaitsToBeToldToPlay) {
-  EXPECT_EQ(Player::source->gameObject().name(), "Music");
+  EXPECT_EQ(Player::source->gameObject().name(), "SourcePlayer");
   EXPECT_FLOAT_EQ(Player::source->volume(), 0.5f);
   EXPECT_FALSE(Player::source->playOnAwake);
   Player::SetClip(Song(3));
