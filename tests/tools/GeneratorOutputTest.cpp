@@ -87,14 +87,15 @@ INSTANTIATE_TEST_SUITE_P(All, ToolsGenerator,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Nothing under assets/ is stale: every committed file comes from a generator
-// (apart from the hand-written notes), so removing a level removes its files.
+// (apart from the hand-written notes and shader programs), so removing a
+// level removes its files.
 TEST(ToolsGenerator, EveryCommittedAssetIsProduced) {
   TempDir out("all");
   for (const char* program : {QV_MAKE_SPRITES, QV_MAKE_SOUNDS, QV_MAKE_CHARTS})
     ASSERT_EQ(Shell(Quote(program) + " " + Quote(out.path()) + " >/dev/null"), 0) << program;
   const auto produced = Tree(out.path());
   for (const auto& [path, bytes] : Tree(kAssets)) {
-    if (fs::path(path).filename() == "README.md") continue;
+    if (fs::path(path).filename() == "README.md" || fs::path(path).extension() == ".frag") continue;
     EXPECT_TRUE(produced.count(path)) << path << " is committed but no generator writes it";
   }
 }
