@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -63,14 +64,20 @@ class ToolsGenerator : public ::testing::TestWithParam<Generator> {};
 // clock or unseeded random number sneaking in) fails here.
 TEST_P(ToolsGenerator, IsDeterministicAndMatchesTheCommittedFiles) {
   TempDir first(std::string(GetParam().name) + "_a"), second(std::string(GetParam().name) + "_b");
-  ASSERT_EQ(Shell(Quote(GetParam().program) + " " + Quote(first.path()) + " >/dev/null"), 0);
-  ASSERT_EQ(Shell(Quote(GetParam().program) + " " + Quote(second.path()) + " >/dev/null"), 0);
-  const auto a = Tree(first.path()), b = Tree(second.path());
-  ASSERT_FALSE(a.empty());
-  EXPECT_EQ(a.size(), b.size());
-  for (const auto& [path, bytes] : a) {
-    auto other = b.find(path);
-    ASSERT_NE(other, b.end()) << path << " missing from the second run";
+  // The two runs go side by side: the picture generator takes half a minute.
+  auto run = [&](const fs::path& out) {
+    return std::async(std::launch::async, [cmd = Quote(GetParam().program) + " " + Quote(out) +
+                                                 " >/dev/null"] { return Shell(cmd); });
+  };
+  auto a = run(first.path()), b = run(second.path());
+  ASSERT_EQ(a.get(), 0);
+  ASSERT_EQ(b.get(), 0);
+  const auto treeA = Tree(first.path()), treeB = Tree(second.path());
+  ASSERT_FALSE(treeA.empty());
+  EXPECT_EQ(treeA.size(), treeB.size());
+  for (const auto& [path, bytes] : treeA) {
+    auto other = treeB.find(path);
+    ASSERT_NE(other, treeB.end()) << path << " missing from the second run";
     EXPECT_TRUE(other->second == bytes) << path << " differs between two runs";
     const fs::path committed = kAssets / path;
     ASSERT_TRUE(fs::exists(committed)) << path << " is generated but not committed under assets/";

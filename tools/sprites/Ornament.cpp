@@ -82,10 +82,19 @@ void Ornament::Sparkle(const Painter& p, Pt c, float r, Rgba colour) {
 
 void Ornament::Glow(const Painter& p, float radius, float alpha, cairo_operator_t op,
                     const std::function<void(const Painter&)>& draw) {
-  Painter layer(p.width(), p.height());
+  // A wide glow has no detail worth keeping: draw and blur it at a quarter
+  // of the size and let cairo stretch it back smoothly. Sixteen times less
+  // work, and the pictures look the same.
+  const int shrink = radius >= 12 ? 4 : radius >= 6 ? 2 : 1;
+  Painter layer((p.width() + shrink - 1) / shrink, (p.height() + shrink - 1) / shrink);
+  cairo_scale(layer.cr(), 1.0 / shrink, 1.0 / shrink);
   draw(layer);
-  layer.Blur(radius);
-  p.Composite(layer, alpha, op);
+  layer.Blur(radius / shrink);
+  cairo_save(p.cr());
+  cairo_set_operator(p.cr(), op);
+  cairo_scale(p.cr(), shrink, shrink);
+  layer.PaintOnto(p, alpha);
+  cairo_restore(p.cr());
 }
 
 void Ornament::Shadow(const Painter& p, float radius, float alpha, float dx, float dy,

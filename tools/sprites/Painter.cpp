@@ -194,6 +194,18 @@ void Painter::Composite(const Painter& layer, float alpha, cairo_operator_t op) 
   cairo_restore(cr_);
 }
 
+void Painter::PaintOnto(const Painter& target, float alpha) const {
+  cairo_set_source_surface(target.cr_, surface_, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(target.cr_), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(target.cr_), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(target.cr_, alpha);
+}
+
+void Painter::MaskOnto(const Painter& target, cairo_pattern_t* mask) const {
+  cairo_set_source_surface(target.cr_, surface_, 0, 0);
+  cairo_mask(target.cr_, mask);
+}
+
 void Painter::Place(const Painter& picture, float x, float y, float w, float h, float alpha) const {
   cairo_save(cr_);
   cairo_translate(cr_, x, y);

@@ -63,6 +63,11 @@ public:
   // Draws another picture of the same size over this one.
   void Composite(const Painter& layer, float alpha = 1.0f,
                  cairo_operator_t op = CAIRO_OPERATOR_OVER) const;
+  // Paints this picture onto `target` under the target's current transform
+  // and operator, smoothly filtered.
+  void PaintOnto(const Painter& target, float alpha) const;
+  // Paints this picture onto `target` through a mask pattern (its alpha).
+  void MaskOnto(const Painter& target, cairo_pattern_t* mask) const;
   // Draws another picture scaled into a rectangle of this one.
   void Place(const Painter& picture, float x, float y, float w, float h, float alpha = 1.0f) const;
   // Fine paper grain: shifts each covered pixel's brightness by up to

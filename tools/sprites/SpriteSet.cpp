@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "tools/common/Random.h"
+#include "tools/sprites/Illustration.h"
+#include "tools/sprites/Portrait.h"
 #include "tools/sprites/ScoreMark.h"
 
 namespace qvtools {
@@ -337,56 +339,7 @@ bool SpriteSet::Interface() {
   return true;
 }
 
-namespace {
-
-// Placeholder art: every picture gets its own palette from its path, a sky of
-// soft shapes and a horizon, so screens can tell levels apart before the real
-// illustrations arrive.
-Canvas Placeholder(int w, int h, const std::string& path) {
-  Random r(Random::Hash(path));
-  const float hue = r.Unit();
-  auto fromHue = [](float hh, float sat, float val) {
-    const float k[3] = {5, 3, 1};
-    Rgba c{0, 0, 0, 1};
-    float* ch[3] = {&c.r, &c.g, &c.b};
-    for (int i = 0; i < 3; ++i) {
-      const float kk = std::fmod(k[i] + hh * 6.0f, 6.0f);
-      *ch[i] = val - val * sat * std::max(0.0f, std::min({kk, 4.0f - kk, 1.0f}));
-    }
-    return c;
-  };
-  const Rgba sky = fromHue(hue, 0.45f, 0.95f),
-             deep = fromHue(std::fmod(hue + 0.08f, 1.0f), 0.7f, 0.45f);
-  const Rgba accent = fromHue(std::fmod(hue + 0.5f, 1.0f), 0.6f, 1.0f);
-  Canvas canvas(w, h);
-  canvas.Paint(Canvas::LinearGradient({0, 0}, {float(w) * 0.3f, float(h)}, sky, deep));
-  const Pt sun{r.Range(0.2f, 0.8f) * w, r.Range(0.2f, 0.45f) * h};
-  canvas.Fill(Canvas::Circle(sun, h * 0.16f), accent.WithAlpha(0.85f), 2.0f);
-  canvas.Fill(Canvas::Circle(sun, h * 0.3f), accent.WithAlpha(0.2f), h * 0.1f);
-  for (int i = 0; i < 3; ++i) {
-    const float base = h * (0.62f + 0.12f * i);
-    std::vector<Pt> hill{{0, float(h)}};
-    for (int k = 0; k <= 8; ++k) hill.push_back({w * k / 8.0f, base - r.Range(0, h * 0.14f)});
-    hill.push_back({float(w), float(h)});
-    canvas.Fill(Canvas::Polygon(hill), Rgba::Mix(deep, {0, 0, 0, 1}, 0.2f * i).WithAlpha(0.75f),
-                1.5f);
-  }
-  return canvas;
-}
-
-Canvas CharacterPicture(int w, int h, const Rgba& colour, const std::string& path) {
-  Canvas canvas = Placeholder(w, h, path);
-  const Rgba body = {colour.r, colour.g, colour.b, 1};
-  const Pt head{w / 2.0f, h * 0.33f};
-  canvas.Fill(Canvas::RoundedRect({w / 2.0f, h * 0.78f}, w * 0.3f, h * 0.3f, w * 0.18f),
-              Darker(body, 0.25f));
-  canvas.Fill(Canvas::Circle(head, w * 0.17f), Lighter(body, 0.3f));
-  canvas.Fill(Canvas::Circle({head.x - w * 0.06f, head.y}, w * 0.022f), Darker(body, 0.8f));
-  canvas.Fill(Canvas::Circle({head.x + w * 0.06f, head.y}, w * 0.022f), Darker(body, 0.8f));
-  return canvas;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool SpriteSet::CataloguePictures() {
   std::vector<std::string> done;
@@ -397,20 +350,27 @@ bool SpriteSet::CataloguePictures() {
     done.push_back(path);
     return true;
   };
+  auto thumbnail = [](const Painter& full) {
+    Painter small(512, 288);
+    small.Place(full, 0, 0, 512, 288);
+    return small;
+  };
   for (const Catalogue::Chapter& ch : catalogue_.chapters) {
-    if (once(ch.illustration) && !Save(Placeholder(768, 432, ch.illustration), ch.illustration))
+    if (once(ch.illustration) && !Save(Illustration::Draw(ch.identifier), ch.illustration))
+      return false;
+    if (!Save(Illustration::Backdrop(ch.identifier), "Background/Chapter/" + ch.identifier))
       return false;
     for (const Catalogue::Level& l : ch.levels) {
-      if (once(l.illustration) && !Save(Placeholder(960, 540, l.illustration), l.illustration))
-        return false;
-      if (once(l.selectIll) && !Save(Placeholder(480, 270, l.selectIll), l.selectIll)) return false;
+      if (l.illustration.empty() && l.selectIll.empty()) continue;
+      const Painter full = Illustration::Draw(l.songName);
+      if (once(l.illustration) && !Save(full, l.illustration)) return false;
+      if (once(l.selectIll) && !Save(thumbnail(full), l.selectIll)) return false;
     }
   }
   for (const Catalogue::Character& c : catalogue_.characters)
     if (once(c.illustration) &&
-        !Save(CharacterPicture(512, 768,
-                               Rgba{c.nameBoxColor[0], c.nameBoxColor[1], c.nameBoxColor[2], 1},
-                               c.illustration),
+        !Save(Portrait::Draw(c.name,
+                             Rgba{c.nameBoxColor[0], c.nameBoxColor[1], c.nameBoxColor[2], 1}),
               c.illustration))
       return false;
   return true;
