@@ -1,6 +1,7 @@
 // The character select: a row of cards, one per character of the catalogue.
 #include "content/scenes/MenuUi.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/SceneTable.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/data/Catalogue.h"
@@ -30,7 +31,7 @@ void Build() {
 }
 
 const bool registered = [] {
-  SceneManager::Register(CharacterSelectManager::SceneName, Build);
+  SceneManager::Register(QV::GameUI::Global::SceneTable::CharaSelectScene, Build);
   return true;
 }();
 

@@ -3,6 +3,7 @@
 // character the partner.
 #include "content/scenes/MenuUi.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/SceneTable.h"
 #include "engine/core/TemplateRegistry.h"
 #include "game/menus/CharaShowManager.h"
 
@@ -51,7 +52,7 @@ void Build() {
 }
 
 const bool registered = [] {
-  SceneManager::Register("Scenes/CharaShowScene", Build);
+  SceneManager::Register(QV::GameUI::Global::SceneTable::CharaShowScene, Build);
   return true;
 }();
 

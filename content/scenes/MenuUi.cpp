@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
+#include "content/scenes/PersistentObjects.h"
 
 namespace qv::content::menu {
 
@@ -90,7 +90,8 @@ Screen MakeScreen(const std::string& name, Color backdrop) {
   auto* camera = cam->AddComponent<Camera>();
   camera->SetOrthographic(true);
   camera->SetBackgroundColor(backdrop);
-  GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  // The run's event system and transition overlay come with the persistent objects.
+  PersistentObjects::Ensure();
 
   Screen s;
   s.canvas = GameObject::Create<RectTransform>(name + " Canvas");

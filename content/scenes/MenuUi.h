@@ -60,7 +60,7 @@ struct Screen {
   GameObject* canvas = nullptr;
   GameObject* background = nullptr;
 };
-// Camera, event system, canvas and a full-screen backdrop.
+// The run's persistent objects, a camera, a canvas and a full-screen backdrop.
 Screen MakeScreen(const std::string& name, Color backdrop = Palette::Backdrop);
 struct TitleBar {
   GameObject* bar = nullptr;

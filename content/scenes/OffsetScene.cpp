@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/SceneTable.h"
 #include "game/menus/OffsetManager.h"
 
 namespace qv::content {
@@ -69,7 +70,7 @@ void Build() {
 }
 
 const bool registered = [] {
-  SceneManager::Register(OffsetManager::SceneName, Build);
+  SceneManager::Register(QV::GameUI::Global::SceneTable::OffsetScene, Build);
   return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/SceneTable.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/InputField.h"
 #include "game/menus/HugeSlider.h"
@@ -188,7 +189,7 @@ void Build() {
 }
 
 const bool registered = [] {
-  SceneManager::Register(SettingsManager::SceneName, Build);
+  SceneManager::Register(QV::GameUI::Global::SceneTable::SettingsScene, Build);
   return true;
 }();
 

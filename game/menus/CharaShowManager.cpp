@@ -1,5 +1,6 @@
 #include "game/menus/CharaShowManager.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -9,9 +10,7 @@
 #include "game/menus/TransitionManager.h"
 
 namespace QV::GameUI::CharaShow {
-namespace {
-constexpr qv::Color White(1, 1, 1, 1);
-}
+using Global::SceneTable;
 
 void CharaShowManager::_init(const std::vector<QV::Data::CharaData>& charaData, int32_t index) {
   charaDatas = charaData;
@@ -31,7 +30,7 @@ void CharaShowManager::OnAwake() {
   if (charaDatas.empty()) {
     // Opened without a list (a direct start): nothing to show, so back to the cards.
     leaving_ = true;
-    qv::SceneManager::LoadScene(SelectSceneName);
+    qv::SceneManager::LoadScene(SceneTable::CharaSelectScene);
     return;
   }
   if (upShower) upShower->onClick.Add(this, &CharaShowManager::Up);
@@ -83,17 +82,22 @@ void CharaShowManager::Step(int32_t k) {
 }
 
 void CharaShowManager::Apply() {
-  QV::Global::DataContainers::SetPartner(NowIndex);
+  qv::IoResult r = QV::Global::DataContainers::SetPartner(NowIndex);
   ShowApplyState();
+  // The choice holds for this run either way; the player should know it may not last.
+  if (!r) {
+    qv::Debug::LogError("The partner choice was not written: " + r.error);
+    if (applyText) applyText->SetText("Partner kept until you quit");
+  }
 }
 
 void CharaShowManager::Back() {
   if (leaving_) return;
   leaving_ = true;
-  QV::GameUI::Global::TransitionManager::DoScene(SceneToDo(), White, 0.25f, 0.5f, 0.5f);
+  Global::TransitionManager::DoScene(SceneToDo(), SceneTable::White);
 }
 
-void CharaShowManager::UpdateObject() {
+void CharaShowManager::Update() {
   using qv::Input;
   using qv::KeyCode;
   if (Input::GetKeyDown(KeyCode::Escape)) Back();

@@ -19,8 +19,6 @@ namespace QV::GameUI::CharaShow {
 // round the list both ways; the apply button makes the shown one the partner.
 class CharaShowManager : public QV::Utils::Singleton::MonoSingleton<CharaShowManager> {
 public:
-  static constexpr const char* SelectSceneName = "Scenes/CharaSelectScene";
-
   qv::Template showerPrefab;
   qv::Ref<qv::Transform> showerTransform;
   qv::Ref<qv::Button> upShower, downShower, applyButton, backButton;
@@ -48,7 +46,7 @@ public:
 
 protected:
   void OnAwake() override;
-  void UpdateObject() override;
+  void Update() override;
 
 private:
   void ShowNeighbours();

@@ -6,9 +6,7 @@
 #include "game/menus/TransitionManager.h"
 
 namespace QV::GameUI::Character {
-namespace {
-constexpr qv::Color White(1, 1, 1, 1);
-}
+using Global::SceneTable;
 
 void CharacterSelectManager::IntoShow(int32_t index,
                                       const std::vector<QV::Data::CharaData>& charaData) {
@@ -26,13 +24,13 @@ void CharacterSelectManager::IntoShow(int32_t index,
       }
   }
   QV::GameUI::CharaShow::CharaShowManager::_init(charaData, open);
-  QV::GameUI::Global::TransitionManager::DoScene(ShowSceneName, White, 0.25f, 0.5f, 0.5f);
+  Global::TransitionManager::DoScene(SceneTable::CharaShowScene, SceneTable::White);
 }
 
 void CharacterSelectManager::Back() {
   if (leaving_) return;
   leaving_ = true;
-  QV::GameUI::Global::TransitionManager::DoScene(SceneToDo(), White, 0.25f, 0.5f, 0.5f);
+  Global::TransitionManager::DoScene(SceneToDo(), SceneTable::White);
 }
 
 void CharacterSelectManager::OnAwake() {
@@ -48,10 +46,10 @@ void CharacterSelectManager::OnAwake() {
     control->Init(chara);
     CharacterShowers.emplace_back(control);
   }
-  QV::GameUI::CharaShow::CharaShowManager::SetSceneToDo(SceneName);
+  QV::GameUI::CharaShow::CharaShowManager::SetSceneToDo(SceneTable::CharaSelectScene);
 }
 
-void CharacterSelectManager::UpdateObject() {
+void CharacterSelectManager::Update() {
   if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) Back();
 }
 

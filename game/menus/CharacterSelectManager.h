@@ -18,9 +18,6 @@ namespace QV::GameUI::Character {
 // The character select: one card per character; a card opens the show on it.
 class CharacterSelectManager : public QV::Utils::Singleton::MonoSingleton<CharacterSelectManager> {
 public:
-  static constexpr const char* SceneName = "Scenes/CharaSelectScene";
-  static constexpr const char* ShowSceneName = "Scenes/CharaShowScene";
-
   qv::Template charaPrefab;
   qv::Ref<qv::Transform> content;
   qv::Ref<qv::Button> backButton;
@@ -35,7 +32,7 @@ public:
 
 protected:
   void OnAwake() override;
-  void UpdateObject() override;
+  void Update() override;
 
 private:
   bool leaving_ = false;

@@ -173,11 +173,10 @@ void OffsetManager::Apply() {
 void OffsetManager::Back() {
   if (leaving_) return;
   leaving_ = true;
-  QV::GameUI::Global::TransitionManager::DoScene(SettingsSceneName, qv::Color(0, 0, 0, 1), 0.25f,
-                                                 0.5f, 0.5f);
+  Global::TransitionManager::DoScene(Global::SceneTable::SettingsScene, Global::SceneTable::Black);
 }
 
-void OffsetManager::UpdateObject() {
+void OffsetManager::Update() {
   if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) {
     Back();
     return;

@@ -22,8 +22,6 @@ namespace QV::GameUI::Offset {
 // the offset a play needs, whatever the frame rate.
 class OffsetManager : public QV::Utils::Singleton::MonoSingleton<OffsetManager> {
 public:
-  static constexpr const char* SceneName = "Scenes/OffsetScene";
-  static constexpr const char* SettingsSceneName = "Scenes/SettingsScene";
   // How many recent taps the strip shows.
   static constexpr std::size_t MarkCount = 24;
 
@@ -60,7 +58,7 @@ public:
 
 protected:
   void OnAwake() override;
-  void UpdateObject() override;
+  void Update() override;
 
 private:
   bool TappedThisFrame() const;

@@ -147,17 +147,17 @@ void SettingsManager::SaveSettings() {
   if (!r) qv::Debug::LogError("Settings were kept for this run but not written: " + r.error);
 }
 
-void SettingsManager::Leave(const char* scene) {
+void SettingsManager::Leave(const std::string& scene) {
   // A second press while the fade runs would queue a second scene change.
   if (leaving_) return;
   leaving_ = true;
   SaveSettings();
-  QV::GameUI::Global::TransitionManager::DoScene(scene, qv::Color(0, 0, 0, 1), 0.25f, 0.5f, 0.5f);
+  Global::TransitionManager::DoScene(scene, Global::SceneTable::Black);
 }
 
-void SettingsManager::Back() { Leave(SceneToDo().c_str()); }
+void SettingsManager::Back() { Leave(SceneToDo()); }
 
-void SettingsManager::IntoOffset() { Leave(OffsetSceneName); }
+void SettingsManager::IntoOffset() { Leave(Global::SceneTable::OffsetScene); }
 
 void SettingsManager::SetNameStart() {
   if (!playerNameInput) return;
@@ -239,7 +239,7 @@ void SettingsManager::Scroll() {
     baseTransform->SetLocalPosition(qv::Vector3(0, ScrollMax, 0));
 }
 
-void SettingsManager::UpdateObject() {
+void SettingsManager::Update() {
   if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) {
     // Escape first leaves the name field, and only then the screen.
     if (playerNameInput && playerNameInput->isFocused())

@@ -22,8 +22,6 @@ namespace QV::GameUI::Settings {
 // dragging a slider back and forth never touches the stored file.
 class SettingsManager : public QV::Utils::Singleton::MonoSingleton<SettingsManager> {
 public:
-  static constexpr const char* SceneName = "Scenes/SettingsScene";
-  static constexpr const char* OffsetSceneName = "Scenes/OffsetScene";
   // The panel scrolls between these local heights, in 1080-high canvas units.
   static constexpr float ScrollMin = 0.0f;
   static constexpr float ScrollMax = 600.0f;
@@ -65,11 +63,11 @@ public:
 
 protected:
   void OnAwake() override;
-  void UpdateObject() override;
+  void Update() override;
 
 private:
   void SelectTab(int32_t tab);
-  void Leave(const char* scene);
+  void Leave(const std::string& scene);
   void StoreName(const std::string& text);
 
   void OnMainVolume(float);
