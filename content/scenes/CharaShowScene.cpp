@@ -3,9 +3,9 @@
 // character the partner.
 #include "content/scenes/MenuUi.h"
 #include "engine/core/SceneManager.h"
-#include "game/menus/SceneTable.h"
 #include "engine/core/TemplateRegistry.h"
 #include "game/menus/CharaShowManager.h"
+#include "game/menus/SceneTable.h"
 
 namespace qv::content {
 namespace {
@@ -19,8 +19,8 @@ Button* Neighbour(GameObject* canvas, const std::string& name, float side, const
   const Vector2 anchor(side, 0.5f);
   Button* button = MakeButton(canvas, name, anchor, Vector2(side < 0.5f ? 40 : -40, 0),
                               Vector2(170, 300), "", 34, Color(1, 1, 1, 0.12f));
-  GameObject* thumb = At("Picture", &button->gameObject(), Vector2(0.5f, 1), Vector2(0, -14),
-                         Vector2(140, 210));
+  GameObject* thumb =
+      At("Picture", &button->gameObject(), Vector2(0.5f, 1), Vector2(0, -14), Vector2(140, 210));
   *picture = Panel(thumb, Color(1, 1, 1, 0.85f));
   (*picture)->SetPreserveAspect(true);
   GameObject* caption = Ui("Arrow", &button->gameObject(), Vector2(0, 0), Vector2(1, 0),
@@ -47,8 +47,8 @@ void Build() {
   Button* apply = MakeButton(screen.canvas, "Apply", Vector2(0.5f, 0), Vector2(0, 50),
                              Vector2(480, 110), "", 40, Color(0.93f, 0.78f, 0.36f, 1));
   m->applyButton = apply;
-  m->applyText = Label(&apply->gameObject(), "", 40, TextAnchor::MiddleCenter,
-                       Color(0.1f, 0.08f, 0.05f, 1));
+  m->applyText =
+      Label(&apply->gameObject(), "", 40, TextAnchor::MiddleCenter, Color(0.1f, 0.08f, 0.05f, 1));
 }
 
 const bool registered = [] {

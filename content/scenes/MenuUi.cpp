@@ -1,10 +1,10 @@
 #include "content/scenes/MenuUi.h"
 
+#include "content/scenes/PersistentObjects.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "content/scenes/PersistentObjects.h"
 
 namespace qv::content::menu {
 
@@ -66,8 +66,8 @@ Slider* MakeSlider(GameObject* parent, Vector2 anchor, Vector2 position, Vector2
   // The whole strip takes presses, not only the thin track.
   auto* hit = w->AddComponent<Image>();
   hit->SetColor(Color(0, 0, 0, 0));
-  GameObject* track = Ui("Background", w, Vector2(0, 0.38f), Vector2(1, 0.62f),
-                         Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(0, 0));
+  GameObject* track = Ui("Background", w, Vector2(0, 0.38f), Vector2(1, 0.62f), Vector2(0.5f, 0.5f),
+                         Vector2(0, 0), Vector2(0, 0));
   Panel(track, Color(0.3f, 0.32f, 0.45f, 1), "UI/SliderTrack");
   GameObject* fillArea = Fill("Fill Area", track);
   GameObject* fill = Fill("Fill", fillArea);
@@ -109,11 +109,11 @@ TitleBar MakeTitleBar(GameObject* canvas, const std::string& title, float height
                        Vector2(0, 0), Vector2(0, height));
   // The bar takes pointers, so what scrolls beneath it cannot be pressed through it.
   bar->AddComponent<Image>()->SetColor(Palette::Bar);
-  GameObject* line = Ui("Rule", bar, Vector2(0, 0), Vector2(1, 0), Vector2(0.5f, 0),
-                        Vector2(0, 0), Vector2(0, 3));
+  GameObject* line =
+      Ui("Rule", bar, Vector2(0, 0), Vector2(1, 0), Vector2(0.5f, 0), Vector2(0, 0), Vector2(0, 3));
   Panel(line, Color(Palette::Accent.r, Palette::Accent.g, Palette::Accent.b, 0.5f));
-  Button* back = MakeButton(bar, "Back", Vector2(0, 0.5f), Vector2(40, 0), Vector2(110, 96), "",
-                            34, Color(1, 1, 1, 0.1f));
+  Button* back = MakeButton(bar, "Back", Vector2(0, 0.5f), Vector2(40, 0), Vector2(110, 96), "", 34,
+                            Color(1, 1, 1, 0.1f));
   Panel(At("Icon", &back->gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(80, 80)),
         Palette::Ink, "UI/Icon/Back");
   GameObject* name = Ui("Title", bar, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0.5f),

@@ -7,8 +7,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
-#include "game/menus/SceneTable.h"
 #include "game/menus/OffsetManager.h"
+#include "game/menus/SceneTable.h"
 
 namespace qv::content {
 namespace {
@@ -51,22 +51,21 @@ void Build() {
         Color(1, 1, 1, 0.6f));
   const char* ticks[] = {"-150 ms  early", "on the click", "late  +150 ms"};
   for (int i = 0; i < 3; ++i) {
-    GameObject* t = Ui(std::string("Tick ") + ticks[i], strip, Vector2(i * 0.5f, 0),
-                       Vector2(i * 0.5f, 0), Vector2(i * 0.5f, 1), Vector2(0, -10),
-                       Vector2(300, 44));
+    GameObject* t =
+        Ui(std::string("Tick ") + ticks[i], strip, Vector2(i * 0.5f, 0), Vector2(i * 0.5f, 0),
+           Vector2(i * 0.5f, 1), Vector2(0, -10), Vector2(300, 44));
     Label(t, ticks[i], 28, TextAnchor::MiddleCenter, Palette::Soft);
   }
   m->markStrip = &Rt(strip);
   for (std::size_t i = 0; i < OffsetManager::MarkCount; ++i) {
-    GameObject* mark =
-        At("Mark", strip, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(8, 70));
+    GameObject* mark = At("Mark", strip, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(8, 70));
     m->marks.emplace_back(Panel(mark, Color(1, 1, 1, 1)));
   }
 
-  m->hintText = Line(canvas, "Hint", -270, 50, 32, Palette::Soft);
+  m->hintText = Line(canvas, "Hint", -290, 50, 32, Palette::Soft);
   m->applyButton = MakeButton(canvas, "Apply", Vector2(0.5f, 0), Vector2(0, 70), Vector2(420, 110),
                               "Apply", 44, Color(0.45f, 0.8f, 0.55f, 1));
-  m->appliedText = Line(canvas, "Applied", -330, 50, 32, Palette::Accent);
+  m->appliedText = Line(canvas, "Applied", -345, 50, 32, Palette::Accent);
 }
 
 const bool registered = [] {

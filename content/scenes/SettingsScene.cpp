@@ -8,10 +8,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
-#include "game/menus/SceneTable.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/InputField.h"
 #include "game/menus/HugeSlider.h"
+#include "game/menus/SceneTable.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/SwitchButton.h"
 
@@ -30,9 +30,8 @@ constexpr float RowHeight = 104;
 constexpr float RowStep = 118;
 
 GameObject* Row(GameObject* tab, int index, const std::string& caption) {
-  GameObject* row = Ui("Row " + caption, tab, Vector2(0.5f, 1), Vector2(0.5f, 1),
-                       Vector2(0.5f, 1), Vector2(0, -36 - index * RowStep),
-                       Vector2(ColumnWidth, RowHeight));
+  GameObject* row = Ui("Row " + caption, tab, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(0.5f, 1),
+                       Vector2(0, -36 - index * RowStep), Vector2(ColumnWidth, RowHeight));
   Panel(row, Palette::Row);
   GameObject* cap = Ui("Caption", row, Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
                        Vector2(32, 0), Vector2(420, 0));
@@ -45,10 +44,9 @@ HugeSlider* SliderRow(GameObject* tab, int index, const std::string& caption, Sl
                       Vector2 range, bool button = false) {
   GameObject* row = Row(tab, index, caption);
   const float sliderWidth = button ? 420 : 600;
-  Slider* slider =
-      MakeSlider(row, Vector2(0, 0.5f), Vector2(470, 0), Vector2(sliderWidth, 56));
+  Slider* slider = MakeSlider(row, Vector2(0, 0.5f), Vector2(470, 0), Vector2(sliderWidth, 56));
   GameObject* value = Ui("Value", row, Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
-                         Vector2(470 + sliderWidth + 24, 0), Vector2(170, 0));
+                         Vector2(470 + sliderWidth + 44, 0), Vector2(170, 0));
   Text* number = Label(value, "", 38, TextAnchor::MiddleLeft, Palette::Accent);
   auto* huge = slider->gameObject().AddComponent<HugeSlider>();
   huge->target = slider;
@@ -61,8 +59,7 @@ HugeSlider* SliderRow(GameObject* tab, int index, const std::string& caption, Sl
 GameObject* RowOf(HugeSlider* slider) { return &slider->transform().parent()->gameObject(); }
 
 Button* RowButton(GameObject* row, const std::string& caption) {
-  return MakeButton(row, caption, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(230, 80), caption,
-                    30);
+  return MakeButton(row, caption, Vector2(1, 0.5f), Vector2(-20, 0), Vector2(230, 80), caption, 30);
 }
 
 SwitchButton* SwitchRow(GameObject* tab, int index, const std::string& caption,
@@ -108,13 +105,10 @@ void Build() {
   m->musicVolume = SliderRow(audio, 1, "Music volume", SliderMode::Percent, Vector2(0, 1));
   m->hitSoundVolume = SliderRow(audio, 2, "Hit sounds", SliderMode::Percent, Vector2(0, 1));
   m->uiSoundVolume = SliderRow(audio, 3, "Menu sounds", SliderMode::Percent, Vector2(0, 1));
-  m->Offest =
-      SliderRow(audio, 4, "Music offset", SliderMode::Offset, Vector2(-300, 300), true);
-  RowButton(RowOf(m->Offest), "Calibrate")
-      ->onClick.Add(m, &SettingsManager::IntoOffset);
+  m->Offest = SliderRow(audio, 4, "Music offset", SliderMode::Offset, Vector2(-300, 300), true);
+  RowButton(RowOf(m->Offest), "Calibrate")->onClick.Add(m, &SettingsManager::IntoOffset);
   m->dspBuffer = SliderRow(audio, 5, "Audio buffer", SliderMode::DSP, Vector2(1, 6), true);
-  RowButton(RowOf(m->dspBuffer), "Apply")
-      ->onClick.Add(m, &SettingsManager::ChangeDSPBuffer);
+  RowButton(RowOf(m->dspBuffer), "Apply")->onClick.Add(m, &SettingsManager::ChangeDSPBuffer);
   m->audioSettings = audio;
 
   GameObject* gameplay = Tab(panel, "Gameplay");
@@ -129,8 +123,7 @@ void Build() {
 
   GameObject* others = Tab(panel, "Others");
   GameObject* nameRow = Row(others, 0, "Player name");
-  GameObject* nameBox =
-      At("Name", nameRow, Vector2(0, 0.5f), Vector2(470, 0), Vector2(560, 80));
+  GameObject* nameBox = At("Name", nameRow, Vector2(0, 0.5f), Vector2(470, 0), Vector2(560, 80));
   Panel(nameBox, Color(1, 1, 1, 0.08f));
   GameObject* nameLabel = Fill("Label", nameBox, Vector2(20, 0));
   m->playerNameText = Label(nameLabel, "", 38, TextAnchor::MiddleLeft);
@@ -147,8 +140,8 @@ void Build() {
   m->othersSettings = others;
 
   // The name field opens over the name box; it is drawn last so nothing covers it.
-  GameObject* input = At("Name Input", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0),
-                         Vector2(900, 140));
+  GameObject* input =
+      At("Name Input", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(900, 140));
   auto* inputFace = input->AddComponent<Image>();
   inputFace->SetSprite(Picture("UI/Panel"));
   inputFace->SetColor(Color(0.16f, 0.2f, 0.38f, 0.98f));
@@ -173,12 +166,17 @@ void Build() {
   Button* tabs[3];
   Image* tabBgs[3];
   for (int i = 0; i < 3; ++i) {
-    const Vector2 at(-40 - (2 - i) * 260.0f, 0);
-    GameObject* bgObject = At(std::string(tabNames[i]) + " Tab Background", bar,
-                              Vector2(1, 0.5f), at + Vector2(6, 0), Vector2(252, 100));
-    tabBgs[i] = Panel(bgObject, SwitchButton::OnButton, "UI/Button");
+    const Vector2 at(-40 - (2 - i) * 260.0f, 12);
+    // The tab's background is the bar beneath it, so the two colours of a tab never mix.
+    GameObject* bgObject = At(std::string(tabNames[i]) + " Tab Background", bar, Vector2(1, 0.5f),
+                              at + Vector2(0, -62), Vector2(240, 12));
+    tabBgs[i] = Panel(bgObject, SwitchButton::OnButton, "UI/SliderTrack");
     tabs[i] = MakeButton(bar, std::string(tabNames[i]) + " Tab", Vector2(1, 0.5f), at,
-                         Vector2(240, 88), tabNames[i], 36, SwitchButton::OnBackground);
+                         Vector2(240, 90), tabNames[i], 36, SwitchButton::OnBackground);
+    // The chosen tab cannot be pressed, but keeps its colour rather than greying out.
+    qv::ColorBlock colors = tabs[i]->colors();
+    colors.disabledColor = Color(1, 1, 1, 1);
+    tabs[i]->SetColors(colors);
   }
   m->toAudioSettings = tabs[0];
   m->toGameplaySettings = tabs[1];

@@ -23,7 +23,8 @@ GameObject* BuildCard(Transform* parent) {
   auto* button = card->AddComponent<Button>();
   button->SetTargetGraphic(face);
 
-  GameObject* picture = At("Illustration", card, Vector2(0.5f, 1), Vector2(0, -24), Vector2(260, 390));
+  GameObject* picture =
+      At("Illustration", card, Vector2(0.5f, 1), Vector2(0, -24), Vector2(260, 390));
   auto* illusion = Panel(picture, Color(1, 1, 1, 1));
   illusion->SetPreserveAspect(true);
   GameObject* box = At("Name Box", card, Vector2(0.5f, 0), Vector2(0, 28), Vector2(260, 92));
@@ -41,15 +42,16 @@ GameObject* BuildCard(Transform* parent) {
 GameObject* BuildPage(Transform* parent) {
   GameObject* page = Fill("Chara Page", ParentObject(parent));
   // The same picture large and faint behind everything, as a backdrop.
-  GameObject* back = At("Backdrop", page, Vector2(0.5f, 0.5f), Vector2(260, -60), Vector2(1000, 1500));
+  GameObject* back =
+      At("Backdrop", page, Vector2(0.5f, 0.5f), Vector2(260, -60), Vector2(1000, 1500));
   auto* bgIllusion = Panel(back, Color(1, 1, 1, 0.14f));
   bgIllusion->SetPreserveAspect(true);
   GameObject* picture =
       At("Illustration", page, Vector2(0.5f, 0.5f), Vector2(-290, -40), Vector2(500, 750));
   auto* illusion = Panel(picture, Color(1, 1, 1, 1));
   illusion->SetPreserveAspect(true);
-  GameObject* nameObject = Ui("Name", page, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                              Vector2(0, 0), Vector2(20, 170), Vector2(540, 110));
+  GameObject* nameObject = Ui("Name", page, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0, 0),
+                              Vector2(20, 170), Vector2(540, 110));
   Text* name = Label(nameObject, "", 84, TextAnchor::MiddleLeft);
   GameObject* introObject = Ui("Introduction", page, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
                                Vector2(0, 1), Vector2(20, 150), Vector2(540, 420));

@@ -38,15 +38,11 @@ float HugeSlider::CurrentValue() const {
   const float r = x + (y - x) * p;
   switch (sliderMode) {
     case SliderMode::Percent:
-    case SliderMode::TwoPoints:
-      return RoundEven(r * 100.0f) / 100.0f;
-    case SliderMode::Int:
-      return RoundEven(r);
-    case SliderMode::DSP:
-      return RoundEven(32.0f * std::exp2(RoundEven(r)));
+    case SliderMode::TwoPoints: return RoundEven(r * 100.0f) / 100.0f;
+    case SliderMode::Int: return RoundEven(r);
+    case SliderMode::DSP: return RoundEven(32.0f * std::exp2(RoundEven(r)));
     case SliderMode::Offset:
-    default:
-      return r;
+    default: return r;
   }
 }
 
@@ -62,18 +58,13 @@ void HugeSlider::SetCurrentValue(float value) {
 
 std::string HugeSlider::Label(float c) const {
   switch (sliderMode) {
-    case SliderMode::Percent:
-      return std::to_string(RoundToInt(c * 100.0f)) + "%";
-    case SliderMode::Int:
-      return std::to_string(RoundToInt(c));
-    case SliderMode::TwoPoints:
-      return Fixed(c, 2);
+    case SliderMode::Percent: return std::to_string(RoundToInt(c * 100.0f)) + "%";
+    case SliderMode::Int: return std::to_string(RoundToInt(c));
+    case SliderMode::TwoPoints: return Fixed(c, 2);
     case SliderMode::Offset:
       return std::string(c >= 0 ? "+" : "") + std::to_string(RoundToInt(c)) + "ms";
-    case SliderMode::DSP:
-      return Fixed(c, 0) + "X";
-    default:
-      return Shortest(c);
+    case SliderMode::DSP: return Fixed(c, 0) + "X";
+    default: return Shortest(c);
   }
 }
 

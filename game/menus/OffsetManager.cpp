@@ -120,8 +120,8 @@ void OffsetManager::Refresh(float lastError) {
   }
   const bool enough = measure_.Enough();
   if (hintText) {
-    const std::size_t more = OffsetMeasure::MinTaps - std::min(OffsetMeasure::MinTaps,
-                                                                measure_.KeptCount());
+    const std::size_t more =
+        OffsetMeasure::MinTaps - std::min(OffsetMeasure::MinTaps, measure_.KeptCount());
     hintText->SetText(enough ? "Apply stores the median as your music offset"
                              : "Tap " + std::to_string(more) + " more times to apply");
   }

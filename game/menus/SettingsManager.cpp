@@ -35,8 +35,8 @@ void Tint(qv::Button* button, qv::Image* bg, bool selected) {
   const qv::Color& on = SwitchButton::OnButton;
   const qv::Color& off = SwitchButton::OnBackground;
   if (button) {
-    if (qv::Graphic* g = button->targetGraphic() ? button->targetGraphic()
-                                                 : button->GetComponent<qv::Image>())
+    if (qv::Graphic* g =
+            button->targetGraphic() ? button->targetGraphic() : button->GetComponent<qv::Image>())
       g->SetColor(selected ? on : off);
     button->SetInteractable(!selected);
   }
@@ -203,8 +203,38 @@ void SettingsManager::SelectTab(int32_t tab) {
   globalSettings.SetNowWhichSettings(tab);
 }
 
+bool SettingsManager::OnControl(int fingerId) const {
+  for (int i = 0; i < onControlCount_; ++i)
+    if (onControl_[static_cast<size_t>(i)] == fingerId) return true;
+  return false;
+}
+
+void SettingsManager::TrackControlTouches() {
+  // Forget fingers that are gone, then note the ones that came down on a control.
+  int kept = 0;
+  for (int i = 0; i < onControlCount_; ++i) {
+    const int id = onControl_[static_cast<size_t>(i)];
+    for (int t = 0; t < qv::Input::touchCount(); ++t) {
+      const qv::Touch touch = qv::Input::GetTouch(t);
+      if (touch.fingerId == id && touch.phase != qv::TouchPhase::Ended &&
+          touch.phase != qv::TouchPhase::Canceled) {
+        onControl_[static_cast<size_t>(kept++)] = id;
+        break;
+      }
+    }
+  }
+  onControlCount_ = kept;
+  for (int t = 0; t < qv::Input::touchCount(); ++t) {
+    const qv::Touch touch = qv::Input::GetTouch(t);
+    if (touch.phase == qv::TouchPhase::Began && onControlCount_ < qv::Input::kMaxTouches &&
+        qv::EventSystem::PointerOverInterface(touch.fingerId) && !OnControl(touch.fingerId))
+      onControl_[static_cast<size_t>(onControlCount_++)] = touch.fingerId;
+  }
+}
+
 void SettingsManager::Scroll() {
   if (!baseTransform) return;
+  TrackControlTouches();
   const int count = qv::Input::touchCount();
   float d = 0;
   if (count > 0 && !qv::EventSystem::PointerOverInterface()) {
@@ -219,8 +249,10 @@ void SettingsManager::Scroll() {
       }
     }
     const qv::Touch t = qv::Input::GetTouch(lead);
-    if (!qv::EventSystem::PointerOverInterface(t.fingerId) && std::fabs(t.deltaPosition.y) > 0.1f)
-      d = t.deltaPosition.y * ReferenceHeight / static_cast<float>(std::max(1, qv::Screen::height()));
+    if (!qv::EventSystem::PointerOverInterface(t.fingerId) && !OnControl(t.fingerId) &&
+        std::fabs(t.deltaPosition.y) > 0.1f)
+      d = t.deltaPosition.y * ReferenceHeight /
+          static_cast<float>(std::max(1, qv::Screen::height()));
   }
   qv::Vector3 p = baseTransform->localPosition();
   if (d != 0 && p.y >= ScrollMin && p.y <= ScrollMax) {

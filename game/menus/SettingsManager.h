@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -84,6 +86,13 @@ private:
   void OnJudgeLine(float);
   void OnDspBuffer(float);
   void OnNameEdited(const std::string& text);
+
+  // Fingers that came down on a control: they work that control until they
+  // lift, and never scroll the page, even when they drift off it.
+  bool OnControl(int fingerId) const;
+  void TrackControlTouches();
+  std::array<int, qv::Input::kMaxTouches> onControl_{};
+  int onControlCount_ = 0;
 
   bool leaving_ = false;
 };

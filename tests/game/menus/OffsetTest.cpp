@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/data/GlobalSettings.h"
+#include "game/menus/OffsetManager.h"
+#include "game/menus/OffsetMeasure.h"
+#include "game/menus/SceneTable.h"
+#include "tests/game/menus/ScreenFixture.h"
+
+namespace {
+
+using QV::GameUI::Global::SceneTable;
+using QV::GameUI::Offset::OffsetManager;
+using QV::GameUI::Offset::OffsetMeasure;
+using QV::Global::GlobalSettings;
+
+constexpr double kPeriod = 0.6;  // 100 BPM
+
+// Taps `late` seconds after the given clicks.
+OffsetMeasure Measured(std::vector<double> lateness, double first = 0, double loop = 0) {
+  OffsetMeasure m(kPeriod, first, loop);
+  for (std::size_t k = 0; k < lateness.size(); ++k) m.AddTap(first + k * kPeriod + lateness[k]);
+  return m;
+}
+
+TEST(OffsetMeasure, EachTapCountsAgainstItsNearestClick) {
+  OffsetMeasure m(kPeriod, 0.25);
+  const std::pair<double, float> cases[] = {
+      {0.28, 30},          {0.22, -30}, {0.85 + 0.29, 290},
+      {0.85 + 0.31, -290}, {0.0, -250},  // before the first click: against the first click
+      {60.25, 0},                        // the hundredth click
+  };
+  for (auto [t, error] : cases) EXPECT_NEAR(m.AddTap(t), error, 1e-3f) << t;
+}
+
+TEST(OffsetMeasure, MedianLeavesOutTapsFarFromTheRest) {
+  struct Case {
+    std::vector<double> late;
+    float median;
+    std::size_t kept;
+  } cases[] = {
+      {{0.03, 0.03, 0.03}, 30, 3},
+      {{0.01, 0.02, 0.04, 0.05}, 30, 4},              // even count: between the middle two
+      {{0.03, 0.03, 0.03, 0.03, 0.25, -0.2}, 30, 4},  // a tap 220 ms late and one 230 ms early
+      {{0.2, 0.21, 0.19, 0.2, 0.2, -0.1}, 200, 5},    // a slow headset: 200 ms is measurable
+      {{-0.29, -0.28, -0.3, 0.02}, -290, 3},
+  };
+  for (const Case& c : cases) {
+    OffsetMeasure m = Measured(c.late);
+    EXPECT_NEAR(m.Median(), c.median, 1e-3f);
+    EXPECT_EQ(m.KeptCount(), c.kept);
+  }
+  EXPECT_EQ(OffsetMeasure(kPeriod, 0).Median(), 0);
+}
+
+TEST(OffsetMeasure, SpreadIsTheStandardDeviationOfTheKeptTaps) {
+  EXPECT_NEAR(Measured({0.02, 0.04, 0.02, 0.04}).Spread(), 10, 1e-3f);
+  EXPECT_NEAR(Measured({0.02, 0.04, 0.02, 0.04, 0.4}).Spread(), 10, 1e-3f);
+  EXPECT_EQ(Measured({0.03}).Spread(), 0);
+}
+
+TEST(OffsetMeasure, ALoopThatIsNotWholeBeatsStillFindsTheNextPassesFirstClick) {
+  // 19 s of clicks every 0.6 s: the last click at 18.6, the next pass starts at 19.
+  OffsetMeasure m(kPeriod, 0, 19.0);
+  EXPECT_NEAR(m.AddTap(18.95), -50, 1e-3f);
+  EXPECT_NEAR(m.AddTap(18.63), 30, 1e-3f);
+  EXPECT_NEAR(m.AddTap(0.03), 30, 1e-3f);
+}
+
+TEST(OffsetMeasure, SixteenKeptTapsAreEnough) {
+  EXPECT_FALSE(Measured(std::vector<double>(15, 0.03)).Enough());
+  EXPECT_TRUE(Measured(std::vector<double>(16, 0.03)).Enough());
+  std::vector<double> late(16, 0.03);
+  late[3] = 0.28;  // left out, so one short
+  EXPECT_FALSE(Measured(late).Enough());
+}
+
+// The screen itself at a thousand frames a second, so a scripted tap lands
+// within a millisecond of when it was meant.
+class OffsetScreen : public menus_test::ScreenFixture {
+protected:
+  OffsetScreen() : ScreenFixture(1.0 / 1000.0) {}
+
+  void OpenOffset() {
+    Open(SceneTable::OffsetScene);
+    m = OffsetManager::Instance();
+    ASSERT_NE(m, nullptr);
+    // Until the click track starts.
+    for (int i = 0; i < 5000 && m->TrackTime() < 0; ++i) Frames(1);
+    ASSERT_GE(m->TrackTime(), 0);
+    startVirtual = loop.virtualTime() - m->TrackTime();
+  }
+  // Space pressed `late` seconds after click k is heard.
+  void TapSpace(int k, double late) {
+    const double t = startVirtual + k * m->measure().period() + late;
+    input.Key(t - 0.0004, qv::KeyCode::Space, true);
+    input.Key(t + 0.05, qv::KeyCode::Space, false);
+  }
+  void RunUntilClick(int k) {
+    const double until = startVirtual + k * m->measure().period();
+    while (loop.virtualTime() < until) Frames(1);
+  }
+
+  OffsetManager* m = nullptr;
+  double startVirtual = 0;
+};
+
+TEST_F(OffsetScreen, TapsThirtyMillisecondsLateMeasurePlusThirtyAndApplyStoresIt) {
+  OpenOffset();
+  for (int k = 1; k <= 20; ++k) TapSpace(k, 0.030);
+  TapSpace(21, 0.26);   // a stray tap, left out
+  TapSpace(22, -0.21);  // and another
+  RunUntilClick(16);
+  EXPECT_FALSE(m->applyButton->interactable());  // 15 taps so far
+  m->Apply();
+  EXPECT_EQ(GlobalSettings::CurrentSettings().MusicOffset(), 0.0f);
+
+  RunUntilClick(24);
+  ASSERT_EQ(m->measure().TapCount(), 22u);
+  EXPECT_EQ(m->measure().KeptCount(), 20u);
+  EXPECT_NEAR(m->measure().Median(), 30.0f, 1.0f);
+  EXPECT_NEAR(m->measure().Spread(), 0.0f, 1.0f);
+  EXPECT_EQ(m->medianText->text(), "+30 ms");
+  EXPECT_EQ(m->lastTapText->text(), "Last tap -210 ms (left out)");
+  EXPECT_TRUE(m->applyButton->interactable());
+
+  Click(m->applyButton.get());
+  EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), 30.0f, 1.0f);
+  EXPECT_EQ(m->measure().TapCount(), 22u);  // the press on Apply was not a tap
+}
+
+TEST_F(OffsetScreen, EarlyTapsGiveANegativeOffset) {
+  OpenOffset();
+  for (int k = 0; k < 16; ++k) TapSpace(k + 1, -0.045);
+  RunUntilClick(18);
+  EXPECT_NEAR(m->measure().Median(), -45.0f, 1.0f);
+  m->Apply();
+  EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), -45.0f, 1.0f);
+}
+
+TEST_F(OffsetScreen, BackAndEscapeReturnToTheSettingsScreen) {
+  OpenOffset();
+  Key(qv::KeyCode::Escape);
+  EXPECT_TRUE(WaitForScene(SceneTable::SettingsScene, 5000));
+}
+
+}  // namespace
