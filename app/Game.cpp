@@ -11,7 +11,10 @@
 #include "app/RunLoopFactory.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/render/Screenshot.h"
 
@@ -24,6 +27,8 @@ struct GameOptions {
   int fps = 60;
   std::string scene;
   std::string screenshot;
+  std::string input;  // scripted input for a headless run
+  int width = 1280, height = 720;  // the window
   std::vector<std::string> appArgs;  // handed to Application::Init (--data-dir)
 };
 
@@ -58,10 +63,23 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
         return std::nullopt;
       }
       (a == "--frames" ? o.frames : o.fps) = *n;
-    } else if (a == "--scene" || a == "--screenshot") {
+    } else if (a == "--scene" || a == "--screenshot" || a == "--input") {
       const std::string* v = value();
       if (!v) return std::nullopt;
-      (a == "--scene" ? o.scene : o.screenshot) = *v;
+      (a == "--scene" ? o.scene : a == "--input" ? o.input : o.screenshot) = *v;
+    } else if (a == "--size") {
+      const std::string* v = value();
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      auto w = x == std::string::npos ? std::nullopt : ParsePositive(v->substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : ParsePositive(v->substr(x + 1));
+      if (!w || !h || *w > 16384 || *h > 16384) {
+        std::fprintf(stderr, "quillverse: --size takes WIDTHxHEIGHT in pixels, not '%s'\n",
+                     v->c_str());
+        return std::nullopt;
+      }
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--data-dir") {
       const std::string* v = value();
       if (!v) return std::nullopt;
@@ -78,7 +96,25 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillverse: --screenshot draws a real frame; leave out --headless\n");
     return std::nullopt;
   }
+  if (!o.input.empty() && !o.headless) {
+    std::fprintf(stderr, "quillverse: --input plays a script on the headless clock; add --headless\n");
+    return std::nullopt;
+  }
   return o;
+}
+
+// One log line whenever another scene becomes the active one, so a run's log
+// (and the end-to-end tests) can follow the player through the menus.
+void LogSceneChanges() {
+  FrameHooks::Add(FramePhase::EndFrame, [last = std::string()]() mutable {
+    const std::string now = SceneManager::GetActiveScene().name();
+    if (now == last) return;
+    last = now;
+    char when[64];
+    std::snprintf(when, sizeof when, " at frame %d (%.3f s)", Time::frameCount(),
+                  Time::realtimeSinceStartup());
+    Debug::Log("scene " + now + when);
+  });
 }
 
 }  // namespace
@@ -107,9 +143,24 @@ int RunGame(const std::vector<std::string>& args) {
     return 1;
   }
 
+  std::optional<ScriptedInput> script;
+  if (!o.input.empty()) {
+    std::string error;
+    script = ScriptedInput::LoadFile(o.input, &error);
+    if (!script) {
+      std::fprintf(stderr, "quillverse: %s: %s\n", o.input.c_str(), error.c_str());
+      return 1;
+    }
+  }
+
   std::string error;
-  std::unique_ptr<RunLoop> loop = MakeRunLoop(
-      {.headless = o.headless, .fps = o.fps, .offscreen = !o.screenshot.empty()}, &error);
+  std::unique_ptr<RunLoop> loop = MakeRunLoop({.headless = o.headless,
+                                               .fps = o.fps,
+                                               .offscreen = !o.screenshot.empty(),
+                                               .width = o.width,
+                                               .height = o.height,
+                                               .input = script ? &*script : nullptr},
+                                              &error);
   if (!loop) {
     std::fprintf(stderr, "quillverse: %s\n", error.c_str());
     return 1;
@@ -117,6 +168,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (!o.screenshot.empty()) Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
 
   Debug::Log("Quill Verse " + Application::version() + " starting at " + first);
+  LogSceneChanges();
   SceneManager::LoadScene(first);
   loop->Run(o.frames);
   // Let every behaviour see its OnDisable/OnDestroy, so what they save on the way out is saved.

@@ -4,6 +4,10 @@
 
 #include "engine/platform/RunLoop.h"
 
+namespace qv {
+class ScriptedInput;
+}
+
 namespace qv::app {
 
 struct RunLoopOptions {
@@ -14,6 +18,10 @@ struct RunLoopOptions {
   // A real window that nobody needs to see (a screenshot run): SDL's
   // offscreen driver, unless the caller chose a video driver.
   bool offscreen = false;
+  // The window's size in pixels.
+  int width = 1280, height = 720;
+  // Headless only: input played on the virtual clock (not owned; must outlive the loop).
+  ScriptedInput* input = nullptr;
 };
 
 // The run loop for the game and for every subcommand that runs frames, set

@@ -52,7 +52,7 @@ qv::Routine EntryManager::Sequence() {
           if (mask) mask->gameObject().SetActive(false);
         });
   }
-  if (audioSource) audioSource->Play();
+  if (audioSource && audioSource->clip()) audioSource->Play();
 }
 
 void EntryManager::Start() {
