@@ -18,7 +18,8 @@ int RunCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     std::printf(
-        "usage: quillverse [--headless [--fps N] [--input SCRIPT]] [--frames N] [--scene NAME] [--screenshot FILE] [--size WxH] "
+        "usage: quillverse [--headless [--fps N] [--input SCRIPT]] [--frames N] [--scene NAME] "
+        "[--screenshot FILE] [--size WxH] "
         "[--data-dir DIR]\n");
     std::printf("       quillverse <command> ...\n\ncommands:\n");
     for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name.c_str(), c.summary.c_str());

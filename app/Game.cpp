@@ -27,8 +27,8 @@ struct GameOptions {
   int fps = 60;
   std::string scene;
   std::string screenshot;
-  std::string input;  // scripted input for a headless run
-  int width = 1280, height = 720;  // the window
+  std::string input;                 // scripted input for a headless run
+  int width = 1280, height = 720;    // the window
   std::vector<std::string> appArgs;  // handed to Application::Init (--data-dir)
 };
 
@@ -97,7 +97,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
     return std::nullopt;
   }
   if (!o.input.empty() && !o.headless) {
-    std::fprintf(stderr, "quillverse: --input plays a script on the headless clock; add --headless\n");
+    std::fprintf(stderr,
+                 "quillverse: --input plays a script on the headless clock; add --headless\n");
     return std::nullopt;
   }
   return o;

@@ -50,9 +50,9 @@ void BuildChapterSelect() {
       MenuLayout::IconButton("Back", canvas, Vector2(0, 1), Vector2(36, -36), "UI/Icon/Back");
   Button* settings = MenuLayout::IconButton("Settings", canvas, Vector2(1, 1), Vector2(-36, -36),
                                             "UI/Icon/Settings");
-  Button* start = MenuLayout::TextButton("Start", canvas, Vector2(0.5f, 0), Vector2(-120, 28),
-                                         Vector2(300, 90), "Start", Color(0.95f, 0.42f, 0.55f, 1),
-                                         40);
+  Button* start =
+      MenuLayout::TextButton("Start", canvas, Vector2(0.5f, 0), Vector2(-120, 28), Vector2(300, 90),
+                             "Start", Color(0.95f, 0.42f, 0.55f, 1), 40);
 
   auto* m = GameObject::Create("ChapterSelectManager")->AddComponent<ChapterSelectManager>();
   if (auto t = TemplateRegistry::Find("ChapterSelect/ChapterShower")) m->chapterShowerPrefab = *t;

@@ -51,9 +51,8 @@ void BuildEntry() {
   pulse->SetCurve("Text", "Graphic.color.a", AnimationCurve({{0, 1}, {0.9f, 0.35f}, {1.8f, 1}}));
   tap->AddComponent<Animation>()->AddClip(pulse);
 
-  GameObject* version =
-      MenuLayout::Ui("Version", canvas, Vector2(0, 0), Vector2(1, 0), Vector2(0, 0),
-                     Vector2(24, 16), Vector2(-48, 30));
+  GameObject* version = MenuLayout::Ui("Version", canvas, Vector2(0, 0), Vector2(1, 0),
+                                       Vector2(0, 0), Vector2(24, 16), Vector2(-48, 30));
   Text* versionText =
       MenuLayout::Label(version, "", 18, TextAnchor::LowerLeft, Color(1, 1, 1, 0.7f));
 

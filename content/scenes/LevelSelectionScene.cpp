@@ -34,9 +34,8 @@ Button* Neighbour(GameObject* controls, const char* name, float y, const char* a
   auto* image = MenuLayout::AddImage(thumb, "", Color(1, 1, 1, 0.8f));
   image->SetPreserveAspect(true);
   auto* button = thumb->AddComponent<Button>();
-  GameObject* label =
-      MenuLayout::Ui("Arrow", holder, Vector2(1, 0), Vector2(1, 1), Vector2(0, 0.5f),
-                     Vector2(12, 0), Vector2(60, 0));
+  GameObject* label = MenuLayout::Ui("Arrow", holder, Vector2(1, 0), Vector2(1, 1),
+                                     Vector2(0, 0.5f), Vector2(12, 0), Vector2(60, 0));
   MenuLayout::Label(label, arrow, 36, TextAnchor::MiddleLeft);
   return button;
 }
@@ -61,21 +60,22 @@ void BuildLevelSelection() {
   m->musicSource = m->gameObject().AddComponent<AudioSource>();
   m->backButton =
       MenuLayout::IconButton("Back", controls, Vector2(0, 1), Vector2(36, -36), "UI/Icon/Back");
-  m->settingsButton = MenuLayout::IconButton("Settings", controls, Vector2(1, 1),
-                                             Vector2(-36, -36), "UI/Icon/Settings");
+  m->settingsButton = MenuLayout::IconButton("Settings", controls, Vector2(1, 1), Vector2(-36, -36),
+                                             "UI/Icon/Settings");
   m->upLevel = Neighbour(controls, "Previous", 262, "\xE2\x96\xB2");
   m->downLevel = Neighbour(controls, "Next", -242, "\xE2\x96\xBC");
-  m->diffSet = MenuLayout::TextButton("Tier", controls, Vector2(1, 0), Vector2(-372, 36),
-                                      Vector2(220, 96), "Tier", Color(0.16f, 0.2f, 0.36f, 0.92f),
-                                      34);
-  m->startButton = MenuLayout::TextButton("Start", controls, Vector2(1, 0), Vector2(-48, 36),
-                                          Vector2(300, 96), "Start",
-                                          Color(0.95f, 0.42f, 0.55f, 1), 40);
+  m->diffSet =
+      MenuLayout::TextButton("Tier", controls, Vector2(1, 0), Vector2(-372, 36), Vector2(220, 96),
+                             "Tier", Color(0.16f, 0.2f, 0.36f, 0.92f), 34);
+  m->startButton =
+      MenuLayout::TextButton("Start", controls, Vector2(1, 0), Vector2(-48, 36), Vector2(300, 96),
+                             "Start", Color(0.95f, 0.42f, 0.55f, 1), 40);
 
   GameObject* marks = MenuLayout::Fill("ScoreMarks", canvas);
   for (int i = 0; i < 6; ++i) {
-    m->results[static_cast<size_t>(i)] = MenuLayout::AddImage(
-        MenuLayout::Fill("Mark" + std::to_string(i), marks), "UI/ScoreMark/Mark" + std::to_string(i));
+    m->results[static_cast<size_t>(i)] =
+        MenuLayout::AddImage(MenuLayout::Fill("Mark" + std::to_string(i), marks),
+                             "UI/ScoreMark/Mark" + std::to_string(i));
   }
   marks->SetActive(false);
 

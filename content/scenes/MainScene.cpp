@@ -28,9 +28,8 @@ void BuildMain() {
   MenuLayout::AddImage(MenuLayout::Fill("Veil", canvas), "", Color(0.05f, 0.06f, 0.14f, 0.55f));
 
   // The partner stands on the bottom edge, as tall as a 16:9 screen.
-  GameObject* partnerObject =
-      MenuLayout::Ui("Partner", canvas, Vector2(1, 0), Vector2(1, 0), Vector2(1, 0),
-                     Vector2(-70, 0), Vector2(480, 720));
+  GameObject* partnerObject = MenuLayout::Ui("Partner", canvas, Vector2(1, 0), Vector2(1, 0),
+                                             Vector2(1, 0), Vector2(-70, 0), Vector2(480, 720));
   Image* partner = MenuLayout::AddImage(partnerObject, "");
   partner->SetPreserveAspect(true);
   partner->SetRaycastTarget(false);
@@ -49,17 +48,16 @@ void BuildMain() {
                                          Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(-40, 0));
   auto* player = card->AddComponent<QV::Global::PlayerDataController>();
   player->Name = MenuLayout::Label(nameRow, "Player", 28, TextAnchor::MiddleLeft);
-  player->Lv = MenuLayout::Label(ratingRow, "NDV--", 20, TextAnchor::MiddleLeft,
-                                 Color(0.75f, 0.85f, 1, 1));
+  player->Lv =
+      MenuLayout::Label(ratingRow, "NDV--", 20, TextAnchor::MiddleLeft, Color(0.75f, 0.85f, 1, 1));
 
   Button* play = MenuLayout::TextButton("Play", canvas, Vector2(0, 0.5f), Vector2(64, 10),
                                         Vector2(360, 110), "Play", kPlay, 44);
-  Button* characters = MenuLayout::TextButton("Characters", canvas, Vector2(0, 0.5f),
-                                              Vector2(64, -100), Vector2(360, 76), "Characters",
-                                              kSecondary);
-  Button* settings = MenuLayout::TextButton("Settings", canvas, Vector2(0, 0.5f),
-                                            Vector2(64, -190), Vector2(360, 76), "Settings",
-                                            kSecondary);
+  Button* characters =
+      MenuLayout::TextButton("Characters", canvas, Vector2(0, 0.5f), Vector2(64, -100),
+                             Vector2(360, 76), "Characters", kSecondary);
+  Button* settings = MenuLayout::TextButton("Settings", canvas, Vector2(0, 0.5f), Vector2(64, -190),
+                                            Vector2(360, 76), "Settings", kSecondary);
 
   auto* m = GameObject::Create("MainManager")->AddComponent<QV::GameUI::Main::MainManager>();
   m->chapterSelectButton = play;

@@ -83,8 +83,7 @@ Button* RouteCard(GameObject* canvas, const char* name, float x, const Route& ro
       MenuLayout::At(name, canvas, Vector2(0.5f, 0.5f), Vector2(x, -50), Vector2(500, 400));
   MenuLayout::AddImage(card, "UI/RoundedRect", color);
   auto* button = card->AddComponent<Button>();
-  auto text = [&](const char* n, float top, float height, const std::string& s, int size,
-                  Color c) {
+  auto text = [&](const char* n, float top, float height, const std::string& s, int size, Color c) {
     GameObject* go = MenuLayout::Ui(n, card, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
                                     Vector2(0, -top), Vector2(-56, height));
     MenuLayout::Label(go, s, size, TextAnchor::UpperLeft, c);

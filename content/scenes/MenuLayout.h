@@ -42,8 +42,8 @@ public:
                      Color color = Color::white());
   // A rounded button with a caption, tinted `color`.
   static Button* TextButton(const std::string& name, GameObject* parent, Vector2 anchor,
-                            Vector2 position, Vector2 size, const std::string& caption,
-                            Color color, int fontSize = 30);
+                            Vector2 position, Vector2 size, const std::string& caption, Color color,
+                            int fontSize = 30);
   // A round icon button ("UI/Icon/Back", "UI/Icon/Settings").
   static Button* IconButton(const std::string& name, GameObject* parent, Vector2 anchor,
                             Vector2 position, const std::string& icon);

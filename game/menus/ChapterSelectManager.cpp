@@ -42,7 +42,8 @@ bool IsBlank(const std::string& s) {
 }
 }  // namespace
 
-void ChapterSelectManager::Init(const std::vector<std::shared_ptr<QV::Data::ChapterDataObject>>& objs) {
+void ChapterSelectManager::Init(
+    const std::vector<std::shared_ptr<QV::Data::ChapterDataObject>>& objs) {
   ChapterData.clear();
   for (const auto& o : objs)
     if (o) ChapterData.push_back(o->CurrentData());
@@ -86,8 +87,11 @@ void ChapterSelectManager::UpdateIndex(int v) {
 
 void ChapterSelectManager::OnAwake() {
   if (backButton)
-    backButton->onClick.Add(+[] { TransitionManager::DoScene(ChapterSelectManager::SceneToDo(), SceneTable::White); });
-  if (settingButton) settingButton->onClick.Add(+[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
+    backButton->onClick.Add(
+        +[] { TransitionManager::DoScene(ChapterSelectManager::SceneToDo(), SceneTable::White); });
+  if (settingButton)
+    settingButton->onClick.Add(
+        +[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
   // Written before the early return below: the screens opened from here must
   // come back here even when there is nothing to choose.
   MonoSingleton<Settings::SettingsManager>::SetSceneToDo(SceneTable::ChapterSelectScene);
@@ -147,8 +151,7 @@ void ChapterSelectManager::ScrollInput() {
     bounceDuration = std::fabs(ScrollIndex() - static_cast<float>(NowIndex())) / bounceSpeed;
   }
   // A carousel already at rest has a spring-back of no length: it is over at once.
-  const float t =
-      *bounceDuration > 0 ? Clamp01((now - *bounceStartTime) / *bounceDuration) : 1.0f;
+  const float t = *bounceDuration > 0 ? Clamp01((now - *bounceStartTime) / *bounceDuration) : 1.0f;
   const float e = Clamp01(bounceCurve.Evaluate(t));
   SetScrollIndex(*bounceStartScrollIndex +
                  e * (static_cast<float>(NowIndex()) - *bounceStartScrollIndex));
@@ -187,7 +190,8 @@ void ChapterSelectManager::DesktopKeys() {
     bounceDuration.reset();
   }
   if (qv::Input::GetKeyDown(qv::KeyCode::Return)) IntoLevelSelect();
-  if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) TransitionManager::DoScene(SceneToDo(), SceneTable::White);
+  if (qv::Input::GetKeyDown(qv::KeyCode::Escape))
+    TransitionManager::DoScene(SceneToDo(), SceneTable::White);
 }
 
 void ChapterSelectManager::IntoLevelSelect() {

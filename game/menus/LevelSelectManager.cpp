@@ -23,9 +23,9 @@
 #include "game/menus/LevelManager.h"
 #include "game/menus/LevelSelectHarder.h"
 #include "game/menus/LevelShowerControl.h"
+#include "game/menus/ResultManager.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/TransitionManager.h"
-#include "game/menus/ResultManager.h"
 #include "game/play/FinalScore.h"
 
 using QV::GameUI::Global::SceneTable;
@@ -71,8 +71,11 @@ NeregolLevel LevelSelectManager::DiffR(NeregolLevel from, const QV::Data::LevelD
 
 void LevelSelectManager::OnAwake() {
   if (backButton)
-    backButton->onClick.Add(+[] { TransitionManager::DoScene(LevelSelectManager::SceneToDo(), SceneTable::Black); });
-  if (settingsButton) settingsButton->onClick.Add(+[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::Black); });
+    backButton->onClick.Add(
+        +[] { TransitionManager::DoScene(LevelSelectManager::SceneToDo(), SceneTable::Black); });
+  if (settingsButton)
+    settingsButton->onClick.Add(
+        +[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::Black); });
   if (LevelData().empty()) {
     qv::SceneManager::LoadScene(SceneTable::EntryScene);
     return;
@@ -86,7 +89,8 @@ void LevelSelectManager::OnAwake() {
       nowDiff_ = static_cast<NeregolLevel>(static_cast<int>(nowDiff_) << 1);
       UpdateLevelDiffShower();
     });
-  MonoSingleton<QV::Gameplay::Managers::LevelManager>::SetSceneToDo(SceneTable::LevelSelectionScene);
+  MonoSingleton<QV::Gameplay::Managers::LevelManager>::SetSceneToDo(
+      SceneTable::LevelSelectionScene);
   MonoSingleton<QV::GameUI::Result::ResultManager>::SetSceneToDo(SceneTable::LevelSelectionScene);
   MonoSingleton<Settings::SettingsManager>::SetSceneToDo(SceneTable::LevelSelectionScene);
 }
@@ -203,7 +207,8 @@ void LevelSelectManager::Update() {
     UpdateLevelDiffShower();
   }
   if (qv::Input::GetKeyDown(qv::KeyCode::Return)) StartGameplay();
-  if (qv::Input::GetKeyDown(qv::KeyCode::Escape) && !starting_) TransitionManager::DoScene(SceneToDo(), SceneTable::Black);
+  if (qv::Input::GetKeyDown(qv::KeyCode::Escape) && !starting_)
+    TransitionManager::DoScene(SceneToDo(), SceneTable::Black);
 }
 
 void LevelSelectManager::ChangeMusicPreview() {
@@ -266,8 +271,8 @@ void LevelSelectManager::StartGameplay() {
   const LevelList& levels = LevelData();
   if (!ready_ || starting_ || levels.empty()) return;
   const QV::Data::LevelData& level = *levels[nowIndex_];
-  const int lacking = static_cast<int>(LevelSelectHarder::CurrentDiffs) &
-                      ~static_cast<int>(level.levelDiffs);
+  const int lacking =
+      static_cast<int>(LevelSelectHarder::CurrentDiffs) & ~static_cast<int>(level.levelDiffs);
   if (lacking != 0) return;
   // One press starts one play: a second press during the animation would
   // hand the level over twice and queue two scene changes.

@@ -55,7 +55,8 @@ public:
   const std::vector<qv::Ref<LevelShowerControl>>& LevelShowers() const { return levelShowers_; }
 
   int IndexR(int i) const;
-  static QV::Data::NeregolLevel DiffR(QV::Data::NeregolLevel from, const QV::Data::LevelData& level);
+  static QV::Data::NeregolLevel DiffR(QV::Data::NeregolLevel from,
+                                      const QV::Data::LevelData& level);
 
   // The preview's loop from a level's preview times and its song's length:
   // unusable times are moved to the middle of the song, and a loop shorter

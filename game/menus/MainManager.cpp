@@ -10,9 +10,9 @@
 #include "game/data/LevelDataObject.h"
 #include "game/menus/ChapterSelectManager.h"
 #include "game/menus/ChartSelectManager.h"
+#include "game/menus/ResultManager.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/TransitionManager.h"
-#include "game/menus/ResultManager.h"
 
 using QV::GameUI::Global::SceneTable;
 using QV::GameUI::Global::TransitionManager;
@@ -38,9 +38,12 @@ void MainManager::Init(const std::vector<std::shared_ptr<QV::Data::CharaDataObje
 }
 
 void MainManager::OnAwake() {
-  if (settingButton) settingButton->onClick.Add(+[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
+  if (settingButton)
+    settingButton->onClick.Add(
+        +[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
   if (characterSelectButton)
-    characterSelectButton->onClick.Add(+[] { TransitionManager::DoScene(SceneTable::CharaSelectScene, SceneTable::White); });
+    characterSelectButton->onClick.Add(
+        +[] { TransitionManager::DoScene(SceneTable::CharaSelectScene, SceneTable::White); });
   if (chapterSelectButton) chapterSelectButton->onClick.Add(this, &MainManager::IntoNew);
 
   ChapterData.levelData.clear();
@@ -52,8 +55,7 @@ void MainManager::OnAwake() {
   int p = GlobalSettings::CurrentSettings().Partner();
   if (p < 0 || p >= static_cast<int>(charaDatas.size())) p = 0;
   if (!charaDatas.empty()) {
-    if (Partner)
-      Partner->SetSprite(QV::Data::CatalogueAssets::LoadSprite(charaDatas[p]._Sprite));
+    if (Partner) Partner->SetSprite(QV::Data::CatalogueAssets::LoadSprite(charaDatas[p]._Sprite));
     QV::GameUI::Result::ResultManager::InitPartner(charaDatas[p]);
   }
 

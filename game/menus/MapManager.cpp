@@ -16,8 +16,12 @@ namespace QV::GameUI::Map {
 using QV::Utils::Singleton::MonoSingleton;
 
 void MapManager::OnAwake() {
-  if (backButton) backButton->onClick.Add(+[] { TransitionManager::DoScene(MapManager::SceneToDo(), SceneTable::White); });
-  if (settingButton) settingButton->onClick.Add(+[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
+  if (backButton)
+    backButton->onClick.Add(
+        +[] { TransitionManager::DoScene(MapManager::SceneToDo(), SceneTable::White); });
+  if (settingButton)
+    settingButton->onClick.Add(
+        +[] { TransitionManager::DoScene(SceneTable::SettingsScene, SceneTable::White); });
   if (schapterDataObjects.empty() || !schapterDataObjects.front()) {
     // Nothing to split: the route buttons stay dead rather than open an empty list.
     qv::Debug::LogError("map: no map chapter is set");
@@ -37,7 +41,8 @@ void MapManager::OnAwake() {
 }
 
 void MapManager::Update() {
-  if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) TransitionManager::DoScene(SceneToDo(), SceneTable::White);
+  if (qv::Input::GetKeyDown(qv::KeyCode::Escape))
+    TransitionManager::DoScene(SceneToDo(), SceneTable::White);
 }
 
 void MapManager::IntoFirstRoute() {

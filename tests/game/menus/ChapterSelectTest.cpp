@@ -29,15 +29,16 @@ protected:
     qv::GameObject* screen = Ui("ChapterSelect");
     screen->SetActive(false);
     auto* m = screen->AddComponent<ChapterSelectManager>();
-    m->chapterShowerPrefab = qv::Template{"Test/Card", [](qv::Transform* parent) {
-                                            qv::GameObject* card = qv::GameObject::Create<qv::RectTransform>("Card", parent);
-                                            auto* c = card->AddComponent<ChapterShowerControl>();
-                                            c->backGround = Add<qv::Image>("Bg", card);
-                                            c->illustration = Add<qv::Image>("Ill", card);
-                                            c->chapterName = Add<qv::Text>("Name", card);
-                                            c->chapterIntroduction = Add<qv::Text>("Intro", card);
-                                            return card;
-                                          }};
+    m->chapterShowerPrefab = qv::Template{
+        "Test/Card", [](qv::Transform* parent) {
+          qv::GameObject* card = qv::GameObject::Create<qv::RectTransform>("Card", parent);
+          auto* c = card->AddComponent<ChapterShowerControl>();
+          c->backGround = Add<qv::Image>("Bg", card);
+          c->illustration = Add<qv::Image>("Ill", card);
+          c->chapterName = Add<qv::Text>("Name", card);
+          c->chapterIntroduction = Add<qv::Text>("Intro", card);
+          return card;
+        }};
     m->chapterTransform = &Ui("Cards", screen)->transform();
     m->startButton = Add<qv::Button>("Start", screen);
     m->line = Add<qv::Image>("Line", screen);

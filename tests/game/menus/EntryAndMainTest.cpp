@@ -11,10 +11,10 @@
 #include "game/menus/ResultManager.h"
 #include "tests/game/menus/MenusFixture.h"
 
-using QV::Global::GlobalSettings;
+using QV::Gameplay::Managers::ChartSelectManager;
 using QV::GameUI::Entry::EntryManager;
 using QV::GameUI::Main::MainManager;
-using QV::Gameplay::Managers::ChartSelectManager;
+using QV::Global::GlobalSettings;
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include "tests/game/menus/MenusFixture.h"
 
 using QV::Data::NeregolLevel;
+using QV::Gameplay::Managers::ChartSelectManager;
 using QV::GameUI::LevelSelect::LevelSelectHarder;
 using QV::GameUI::LevelSelect::LevelSelectManager;
 using QV::GameUI::LevelSelect::LevelShowerControl;
-using QV::Gameplay::Managers::ChartSelectManager;
 
 namespace {
 
-constexpr NeregolLevel kRealityToRuin = NeregolLevel::Reality | NeregolLevel::Illusion |
-                                        NeregolLevel::Twist | NeregolLevel::Ruin;
+constexpr NeregolLevel kRealityToRuin =
+    NeregolLevel::Reality | NeregolLevel::Illusion | NeregolLevel::Twist | NeregolLevel::Ruin;
 
 class LevelSelect : public menus_test::MenusFixture {
 protected:
@@ -47,20 +47,22 @@ protected:
     qv::GameObject* screen = Ui("LevelSelect");
     screen->SetActive(false);
     auto* m = screen->AddComponent<LevelSelectManager>();
-    m->levelPrefab = qv::Template{"Test/Entry", [](qv::Transform* parent) {
-                                    qv::GameObject* go = qv::GameObject::Create<qv::RectTransform>("Entry", parent);
-                                    auto* e = go->AddComponent<LevelShowerControl>();
-                                    for (auto* t : {&e->songName, &e->songArt, &e->diff, &e->chartArt,
-                                                    &e->illusArt, &e->diffNum, &e->score})
-                                      *t = Add<qv::Text>("Text", go);
-                                    e->scoreMark = Add<qv::Image>("Mark", go);
-                                    e->illustration = Add<qv::Image>("Ill", go);
-                                    e->backGround = Add<qv::Image>("Bg", go);
-                                    return go;
-                                  }};
+    m->levelPrefab = qv::Template{
+        "Test/Entry", [](qv::Transform* parent) {
+          qv::GameObject* go = qv::GameObject::Create<qv::RectTransform>("Entry", parent);
+          auto* e = go->AddComponent<LevelShowerControl>();
+          for (auto* t : {&e->songName, &e->songArt, &e->diff, &e->chartArt, &e->illusArt,
+                          &e->diffNum, &e->score})
+            *t = Add<qv::Text>("Text", go);
+          e->scoreMark = Add<qv::Image>("Mark", go);
+          e->illustration = Add<qv::Image>("Ill", go);
+          e->backGround = Add<qv::Image>("Bg", go);
+          return go;
+        }};
     m->levelTransform = &Ui("Entries", screen)->transform();
     m->musicSource = screen->AddComponent<qv::AudioSource>();
-    for (auto* b : {&m->startButton, &m->diffSet, &m->backButton}) *b = Add<qv::Button>("B", screen);
+    for (auto* b : {&m->startButton, &m->diffSet, &m->backButton})
+      *b = Add<qv::Button>("B", screen);
     qv::GameObject* upParent = Ui("UpParent", screen);
     qv::GameObject* downParent = Ui("DownParent", screen);
     m->upLevel = Add<qv::Button>("Up", upParent);
@@ -136,10 +138,10 @@ TEST_F(LevelSelect, TierButtonWalksEveryTierBetweenTheLowestAndHighestOffered) {
   LevelSelectManager* m = Open();
   Frame();
   const std::pair<NeregolLevel, const char*> walk[] = {{NeregolLevel::Reality, "RL"},
-                                                        {NeregolLevel::Illusion, "IS"},
-                                                        {NeregolLevel::Twist, "TT"},
-                                                        {NeregolLevel::Ruin, "RU"},
-                                                        {NeregolLevel::Reality, "RL"}};
+                                                       {NeregolLevel::Illusion, "IS"},
+                                                       {NeregolLevel::Twist, "TT"},
+                                                       {NeregolLevel::Ruin, "RU"},
+                                                       {NeregolLevel::Reality, "RL"}};
   for (size_t i = 0; i < std::size(walk); ++i) {
     if (i > 0) m->diffSet->onClick.Invoke();
     EXPECT_EQ(m->NowDiff(), walk[i].first) << i;
@@ -179,8 +181,8 @@ TEST_F(LevelSelect, ScoreMarksStartAtTheirBands) {
 }
 
 TEST_F(LevelSelect, DifficultyNumberShowsPlusForTheUpperHalf) {
-  const std::pair<double, const char*> cases[] = {
-      {12.7, "12+"}, {12.4, "12"}, {13, "13"}, {12.5, "12+"}, {0, "0"}, {-1, "-1"}};
+  const std::pair<double, const char*> cases[] = {{12.7, "12+"}, {12.4, "12"}, {13, "13"},
+                                                  {12.5, "12+"}, {0, "0"},     {-1, "-1"}};
   for (const auto& [num, text] : cases) EXPECT_EQ(LevelShowerControl::DiffNumText(num), text);
 }
 
@@ -192,10 +194,8 @@ TEST_F(LevelSelect, PreviewTimesAreCorrectedWithALogLineEach) {
     float start, end;
     bool startLogged, endLogged;
   } cases[] = {
-      {{0, 20}, 43.25f, 51.75f, true, true},
-      {{30, 32}, 30, 38.5f, false, true},
-      {{30, 33.5f}, 30, 33.5f, false, false},
-      {{-4, 70}, 43.25f, 70, true, false},
+      {{0, 20}, 43.25f, 51.75f, true, true},  {{30, 32}, 30, 38.5f, false, true},
+      {{30, 33.5f}, 30, 33.5f, false, false}, {{-4, 70}, 43.25f, 70, true, false},
       {{NAN, 60}, 43.25f, 60, true, false},
   };
   for (const Case& c : cases) {

@@ -49,8 +49,7 @@ protected:
     virtualNow_ = 0;
     qv::Time::SetRealtimeClock([] { return virtualNow_; });
     log_ = &logLines;
-    qv::Debug::SetListener(
-        [](qv::LogType, std::string_view m, void*) { log_->emplace_back(m); });
+    qv::Debug::SetListener([](qv::LogType, std::string_view m, void*) { log_->emplace_back(m); });
   }
 
   void TearDown() override {
