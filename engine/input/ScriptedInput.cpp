@@ -10,6 +10,10 @@ namespace qv {
 
 namespace {
 
+// Finger ids name fingers, they are not slots: any id works as long as no
+// more than Input::kMaxTouches are down at once.
+constexpr long long kMaxFingerId = 1000000;
+
 std::optional<TouchPhase> PhaseFromName(const std::string& name) {
   if (name == "began") return TouchPhase::Began;
   if (name == "moved") return TouchPhase::Moved;
@@ -54,6 +58,17 @@ ScriptedInput& ScriptedInput::Touch(double t, int finger, TouchPhase phase, floa
   return Add(std::move(e));
 }
 
+ScriptedInput& ScriptedInput::TouchAtAngle(double t, int finger, TouchPhase phase,
+                                           float angleDegrees, std::optional<float> radius) {
+  Event e = At(t, Kind::Touch);
+  e.id = finger;
+  e.phase = phase;
+  e.byAngle = true;
+  e.angle = angleDegrees;
+  e.radius = radius;
+  return Add(std::move(e));
+}
+
 ScriptedInput& ScriptedInput::MouseButton(double t, int button, bool down) {
   Event e = At(t, Kind::MouseButton);
   e.id = button;
@@ -95,7 +110,15 @@ void ScriptedInput::Apply(double time) {
   while (next_ < events_.size() && events_[next_].time <= time) {
     const Event& e = events_[next_++];
     switch (e.kind) {
-      case Kind::Touch: Input::FeedTouch(e.id, e.phase, e.x, e.y); break;
+      case Kind::Touch:
+        if (!e.byAngle) {
+          Input::FeedTouch(e.id, e.phase, e.x, e.y);
+        } else if (angleResolver_) {
+          float x = 0, y = 0;
+          angleResolver_(e.angle, e.radius, x, y);
+          Input::FeedTouch(e.id, e.phase, x, y);
+        }
+        break;
       case Kind::MouseButton:
         if (e.hasPosition) Input::FeedMousePosition(e.x, e.y);
         Input::FeedMouseButton(e.id, e.down);
@@ -109,6 +132,12 @@ void ScriptedInput::Apply(double time) {
 }
 
 std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json, std::string* error) {
+  return FromJson(json, ReadOptions{}, error);
+}
+
+std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
+                                                     const ReadOptions& options,
+                                                     std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<ScriptedInput> {
     if (error) *error = why;
     return std::nullopt;
@@ -134,7 +163,12 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json, std:
       return std::isfinite(v);
     };
     double t = 0;
-    if (!number("t", t) || t < 0) return fail(where + "needs a time \"t\" (seconds, not negative)");
+    if (!number("t", t)) return fail(where + "needs a time \"t\" (seconds, not negative)");
+    if (t < options.earliestTime)
+      return fail(where +
+                  (options.earliestTime == 0
+                       ? std::string("needs a time \"t\" (seconds, not negative)")
+                       : "\"t\" must be " + std::to_string(options.earliestTime) + " or later"));
     double x = 0, y = 0;
     bool hasX = ev.contains("x"), hasY = ev.contains("y");
     if (hasX != hasY) return fail(where + "needs both \"x\" and \"y\"");
@@ -150,16 +184,31 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json, std:
 
     if (ev.contains("finger")) {
       const auto& f = ev["finger"];
-      if (!f.is_number_integer() || f.get<long long>() < 0 ||
-          f.get<long long>() >= Input::kMaxTouches)
-        return fail(where + "\"finger\" must be an integer 0.." +
-                    std::to_string(Input::kMaxTouches - 1));
+      if (!f.is_number_integer() || f.get<long long>() < 0 || f.get<long long>() > kMaxFingerId)
+        return fail(where + "\"finger\" must be a whole number from 0 to " +
+                    std::to_string(kMaxFingerId));
       auto ph = ev.find("phase");
       if (ph == ev.end() || !ph->is_string()) return fail(where + "a touch needs a \"phase\"");
       auto phase = PhaseFromName(ph->get<std::string>());
-      if (!phase) return fail(where + "unknown phase \"" + ph->get<std::string>() + "\"");
-      if (!hasPos) return fail(where + "a touch needs \"x\" and \"y\"");
-      out.Touch(t, f.get<int>(), *phase, static_cast<float>(x), static_cast<float>(y));
+      if (!phase)
+        return fail(where + "unknown phase \"" + ph->get<std::string>() +
+                    "\": phase must be began, moved, stationary, ended or canceled");
+      const int finger = static_cast<int>(f.get<long long>());
+      if (ev.contains("angle")) {
+        double angle = 0, r = 0;
+        if (!number("angle", angle)) return fail(where + "\"angle\" must be a number of degrees");
+        if (hasX || hasY) return fail(where + "give either \"angle\" or \"x\" and \"y\", not both");
+        std::optional<float> radius;
+        if (ev.contains("r")) {
+          if (!number("r", r) || r < 0)
+            return fail(where + "\"r\" must be a distance of 0 or more");
+          radius = static_cast<float>(r);
+        }
+        out.TouchAtAngle(t, finger, *phase, static_cast<float>(angle), radius);
+        continue;
+      }
+      if (!hasPos) return fail(where + "a touch needs \"x\" and \"y\" (or an \"angle\")");
+      out.Touch(t, finger, *phase, static_cast<float>(x), static_cast<float>(y));
     } else if (ev.contains("key")) {
       const auto& k = ev["key"];
       if (!k.is_string()) return fail(where + "\"key\" must be a key name");
@@ -196,12 +245,18 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json, std:
 }
 
 std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::string& path, std::string* error) {
+  return LoadFile(path, ReadOptions{}, error);
+}
+
+std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::string& path,
+                                                     const ReadOptions& options,
+                                                     std::string* error) {
   auto text = File::ReadAllText(path);
   if (!text) {
     if (error) *error = "cannot read scripted input " + path;
     return std::nullopt;
   }
-  auto r = FromJson(*text, error);
+  auto r = FromJson(*text, options, error);
   if (!r && error) *error = path + ": " + *error;
   return r;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,23 @@ public:
     KeyCode key = KeyCode::None;
     float scroll = 0.0f;
     std::string text;
+    // A touch placed by its angle around the host's centre instead of x, y;
+    // the host's resolver turns it into a screen point as it is fed.
+    bool byAngle = false;
+    float angle = 0.0f;
+    std::optional<float> radius;
+  };
+
+  // Screen pixels of a touch at `angleDegrees` around the host's centre,
+  // `radius` away (the host's own distance when none is given).
+  using AngleResolver =
+      std::function<void(float angleDegrees, std::optional<float> radius, float& x, float& y)>;
+
+  // How a timeline is read.
+  struct ReadOptions {
+    // Times before this are refused. A host whose clock starts before 0
+    // (a count-in) lowers it.
+    double earliestTime = 0.0;
   };
 
   // An event of that kind at that time, without or with a position.
@@ -33,6 +52,8 @@ public:
   static Event At(double t, Kind kind, float x, float y);
 
   ScriptedInput& Touch(double t, int finger, TouchPhase phase, float x, float y);
+  ScriptedInput& TouchAtAngle(double t, int finger, TouchPhase phase, float angleDegrees,
+                              std::optional<float> radius = std::nullopt);
   ScriptedInput& MouseButton(double t, int button, bool down);
   ScriptedInput& MouseButton(double t, int button, bool down, float x, float y);
   ScriptedInput& MousePosition(double t, float x, float y);
@@ -40,16 +61,29 @@ public:
   ScriptedInput& Key(double t, KeyCode key, bool down);
   ScriptedInput& Text(double t, std::string text);
 
-  // A JSON array of events:
+  // A JSON array of events, sorted by "t" as they are read (ties keep
+  // their order in the file):
   //   {"t":0.5,"finger":0,"phase":"began","x":100,"y":200}
+  //       phase: began, moved, stationary, ended, canceled (or cancelled);
+  //       finger: any whole number from 0, an id rather than a slot
+  //   {"t":0.5,"finger":0,"phase":"began","angle":18[,"r":5]}
+  //       the same touch placed by its angle in degrees around the host's
+  //       centre (see SetAngleResolver), never together with x and y
   //   {"t":0.5,"key":"Space","down":true}
   //   {"t":0.5,"button":0,"down":true[,"x":..,"y":..]}
   //   {"t":0.5,"x":..,"y":..}            (mouse moves)
   //   {"t":0.5,"scroll":1}   {"t":0.5,"text":"abc"}
   // On a mistake returns nullopt and says which event and why in *error.
   static std::optional<ScriptedInput> FromJson(std::string_view json, std::string* error = nullptr);
+  static std::optional<ScriptedInput> FromJson(std::string_view json, const ReadOptions& options,
+                                               std::string* error);
   static std::optional<ScriptedInput> LoadFile(const std::string& path,
                                                std::string* error = nullptr);
+  static std::optional<ScriptedInput> LoadFile(const std::string& path, const ReadOptions& options,
+                                               std::string* error);
+
+  // Places touches given by angle. Without one they are not fed.
+  void SetAngleResolver(AngleResolver resolver) { angleResolver_ = std::move(resolver); }
 
   void Apply(double time);
   bool finished() const { return next_ >= events_.size(); }
@@ -59,6 +93,7 @@ public:
 private:
   ScriptedInput& Add(Event e);
   std::vector<Event> events_;
+  AngleResolver angleResolver_;
   size_t next_ = 0;
 };
 

@@ -63,6 +63,9 @@ struct PlayConstants {
   static constexpr float DegreesToRadians = std::numbers::pi_v<float> / 180.0f;
   static constexpr float RadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 
+  // A touch's angle as scripts and tests give it, in degrees, to radians.
+  static float TouchRadians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
   // A position value's angle on the circle, 0 straight down, positive to
   // the right. fmod keeps the sign of its first operand, so values below
   // -ValueFold are not folded back; charts rely on that to park notes off

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 
@@ -62,6 +66,41 @@ TEST(ScriptedInputTest, EventAddedBeforeTheCursorIsStillFed) {
   EXPECT_FALSE(Input::GetKey(KeyCode::A));
 }
 
+TEST(ScriptedInputTest, TouchesByAngleArePlacedByTheHostAndMayStartBeforeZero) {
+  ScriptedInput::ReadOptions read;
+  read.earliestTime = -3;
+  std::string error;
+  auto script = ScriptedInput::FromJson(R"([
+        {"t": -2.5, "finger": 40, "phase": "began", "angle": 30},
+        {"t": -2.0, "finger": 40, "phase": "cancelled", "angle": 31, "r": 2}
+    ])",
+                                        read, &error);
+  ASSERT_TRUE(script) << error;
+  std::vector<std::pair<float, std::optional<float>>> asked;
+  script->SetAngleResolver([&](float degrees, std::optional<float> r, float& x, float& y) {
+    asked.emplace_back(degrees, r);
+    x = degrees * 10;
+    y = r.value_or(-1);
+  });
+  Input::BeginFrame();
+  script->Apply(-2.5);
+  Input::EndFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 40) << "a finger id is a name, not a slot";
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(300, -1));
+  Input::BeginFrame();
+  script->Apply(-2.0);
+  Input::EndFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(310, 2));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(asked[0].second) << "no distance given leaves it to the host";
+
+  EXPECT_FALSE(ScriptedInput::FromJson(R"([{"t":-3.5,"finger":0,"phase":"began","angle":0}])", read,
+                                       &error));
+  EXPECT_NE(error.find("event 0"), std::string::npos) << error;
+}
+
 TEST(ScriptedInputTest, BadTimelinesSayWhatIsWrong) {
   const std::pair<const char*, const char*> cases[] = {
       {"[", "not valid JSON"},
@@ -79,6 +118,10 @@ TEST(ScriptedInputTest, BadTimelinesSayWhatIsWrong) {
       {R"([{"t":0,"x":1}])", "both \"x\" and \"y\""},
       {R"([{"t":0,"x":"1","y":2}])", "must be numbers"},
       {R"([{"t":0}])", "is none of"},
+      {R"([{"t":0,"finger":0,"phase":"began","angle":1,"x":1,"y":1}])", "not both"},
+      {R"([{"t":0,"finger":0,"phase":"began","angle":"up"}])", "\"angle\""},
+      {R"([{"t":0,"finger":0,"phase":"began","angle":1,"r":-2}])", "\"r\""},
+      {R"([{"t":0,"finger":0,"phase":"tapped","x":1,"y":1}])", "phase must be began, moved"},
   };
   for (const auto& [json, expected] : cases) {
     std::string error;

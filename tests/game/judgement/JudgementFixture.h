@@ -114,8 +114,8 @@ protected:
   // Screen point of a spot on the playfield at `degrees` around the centre.
   qv::Vector3 Screen(float degrees, float r = 5) {
     using Rules = QV::Gameplay::PlayConstants;
-    return camera->WorldToScreenPoint(Rules::PointOnCircle(startVec->transform().position(), r,
-                                                           degrees * Rules::DegreesToRadians));
+    return camera->WorldToScreenPoint(
+        Rules::PointOnCircle(startVec->transform().position(), r, Rules::TouchRadians(degrees)));
   }
 
   // A finger event seen by the next frame.
