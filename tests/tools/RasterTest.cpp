@@ -4,77 +4,142 @@
 #include <numbers>
 #include <string>
 
+#include "tools/common/Random.h"
 #include "tools/sounds/OggSerial.h"
-#include "tools/sprites/Canvas.h"
+#include "tools/sprites/Painter.h"
+#include "tools/sprites/PngFile.h"
 
-using qvtools::Canvas;
 using qvtools::OggSerial;
+using qvtools::Painter;
+using qvtools::PngFile;
+using qvtools::Pt;
 using qvtools::Rgba;
 
 namespace {
 
-double AlphaSum(const Canvas& c) {
+double AlphaSum(const Painter& p) {
   double sum = 0;
-  const auto px = c.Pixels();
+  const auto px = p.Pixels();
   for (size_t i = 3; i < px.size(); i += 4) sum += px[i] / 255.0;
   return sum;
 }
 
-// Coverage from the distance must add up to the shape's true area, or every
-// edge comes out too fat or too thin.
-TEST(ToolsRaster, ShapesCoverTheirArea) {
+// The path helpers must trace the shapes they name, at their true size, or
+// every picture built from them comes out lopsided.
+TEST(ToolsPaint, ShapesCoverTheirArea) {
   struct Case {
     const char* name;
-    Canvas::Distance shape;
+    void (*path)(const Painter&);
     double area;
   };
   const double pi = std::numbers::pi;
   const Case cases[] = {
-      {"circle", Canvas::Circle({32.3f, 31.7f}, 20), pi * 400},
-      {"ring", Canvas::Ring({32, 32}, 20, 4), pi * (22 * 22 - 18 * 18)},
-      {"square", Canvas::RoundedRect({32, 32}, 15, 10, 0), 600},
-      {"triangle", Canvas::Triangle({4, 60}, {60, 60}, {4, 4}), 56 * 56 / 2.0},
-      {"hexagon", Canvas::RegularPolygon({32, 32}, 20, 6, 30), 1.5 * std::sqrt(3.0) * 400},
-      {"capsule", Canvas::Bar({16, 32}, {48, 32}, 6), 32 * 12 + pi * 36},
+      {"circle",
+       [](const Painter& p) {
+         p.Circle({32.3f, 31.7f}, 20);
+       },
+       pi * 400},
+      {"ellipse",
+       [](const Painter& p) {
+         p.Ellipse({32, 32}, 25, 10, 30);
+       },
+       pi * 250},
+      {"square", [](const Painter& p) { p.RoundedRect(17, 22, 30, 20, 0); }, 600},
+      {"rounded", [](const Painter& p) { p.RoundedRect(12, 12, 40, 40, 10); },
+       1600 - (4 - pi) * 100},
+      {"triangle",
+       [](const Painter& p) {
+         p.Polygon({{4, 60}, {60, 60}, {4, 4}});
+       },
+       56 * 56 / 2.0},
+      {"hexagon",
+       [](const Painter& p) {
+         p.RegularPolygon({32, 32}, 20, 6, 30);
+       },
+       1.5 * std::sqrt(3.0) * 400},
+      // A four-pointed star with inner radius r/sqrt(2) is a square's outline
+      // pushed in: area = 4 * outer * inner * sin(45 deg).
+      {"star",
+       [](const Painter& p) {
+         p.Star({32, 32}, 24, 12, 4, 0);
+       },
+       4 * 24 * 12 * std::sin(pi / 4)},
   };
   for (const Case& c : cases) {
-    Canvas canvas(64, 64);
-    canvas.Fill(c.shape, Rgba{1, 1, 1, 1});
-    EXPECT_NEAR(AlphaSum(canvas), c.area, c.area * 0.02) << c.name;
+    Painter p(64, 64);
+    c.path(p);
+    p.Colour({1, 1, 1, 1});
+    p.Fill();
+    EXPECT_NEAR(AlphaSum(p), c.area, c.area * 0.02) << c.name;
   }
 }
 
-TEST(ToolsRaster, EdgesAreAntiAliasedAndBlendingIsSourceOver) {
-  Canvas canvas(8, 1);
-  // Half-plane x < 4.25: pixel 3 fully in, pixel 4 a quarter in.
-  canvas.Fill([](float x, float) { return x - 4.25f; }, Rgba{1, 0, 0, 1});
-  auto px = canvas.Pixels();
-  EXPECT_EQ(px[3 * 4 + 3], 255);
-  EXPECT_NEAR(px[4 * 4 + 3], 64, 1);
-  EXPECT_EQ(px[5 * 4 + 3], 0);
-  // Straight colour survives partial coverage: no dark fringe.
-  EXPECT_EQ(px[4 * 4 + 0], 255);
-
-  // Half-transparent blue over opaque red: alpha stays 1, colour mixes.
-  canvas.Fill([](float, float) { return -1.0f; }, Rgba{0, 0, 1, 0.5f});
-  px = canvas.Pixels();
-  EXPECT_EQ(px[0 + 3], 255);
-  EXPECT_NEAR(px[0 + 0], 128, 1);
-  EXPECT_NEAR(px[0 + 2], 128, 1);
-  // Blue alone over a transparent pixel keeps its own colour at half alpha.
+// cairo keeps premultiplied ARGB in native words; the pixels handed to the
+// encoder must come out as straight RGBA in that order, with no dark fringe
+// on half-covered pixels.
+TEST(ToolsPaint, PixelsAreStraightRgba) {
+  Painter p(8, 1);
+  cairo_rectangle(p.cr(), 0, 0, 4, 1);
+  p.Colour({1, 0, 0, 1});
+  p.Fill();
+  cairo_rectangle(p.cr(), 0, 0, 8, 1);
+  p.Colour({0, 0, 1, 0.5f});
+  p.Fill();
+  const auto px = p.Pixels();
+  // Half blue over opaque red: opaque, colours mixed.
+  EXPECT_EQ(px[3], 255);
+  EXPECT_NEAR(px[0], 128, 1);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_NEAR(px[2], 128, 1);
+  // Half blue over nothing keeps its full blue at half alpha.
+  EXPECT_EQ(px[6 * 4 + 0], 0);
   EXPECT_EQ(px[6 * 4 + 2], 255);
   EXPECT_NEAR(px[6 * 4 + 3], 128, 1);
 }
 
-TEST(ToolsRaster, ArcCoversOnlyItsAngles) {
-  Canvas canvas(101, 101);
-  // The bottom quarter only: -45..45 degrees around straight down.
-  canvas.Fill(Canvas::Arc({50.5f, 50.5f}, 40, 6, -45, 45), Rgba{1, 1, 1, 1});
-  const auto px = canvas.Pixels();
-  auto alphaAt = [&](int x, int y) { return px[(y * 101 + x) * 4 + 3]; };
-  EXPECT_EQ(alphaAt(50, 90), 255);  // straight below the centre
-  EXPECT_EQ(alphaAt(50, 10), 0);    // straight above
-  EXPECT_EQ(alphaAt(10, 50), 0);    // to the side
+TEST(ToolsPaint, BlurSpreadsLightWithoutLosingIt) {
+  Painter p(96, 96);
+  cairo_rectangle(p.cr(), 40, 40, 16, 16);
+  p.Colour({1, 1, 1, 1});
+  p.Fill();
+  const double before = AlphaSum(p);
+  p.Blur(6);
+  const auto px = p.Pixels();
+  EXPECT_NEAR(AlphaSum(p), before, before * 0.02);
+  // The middle is no longer solid and light has reached well outside the square.
+  EXPECT_LT(px[(48 * 96 + 48) * 4 + 3], 255);
+  EXPECT_GT(px[(48 * 96 + 32) * 4 + 3], 0);
+  EXPECT_EQ(px[(5 * 96 + 5) * 4 + 3], 0);
+}
+
+// Same pixels, same bytes; the bytes decode back to the same pixels; an
+// opaque picture is stored without its alpha channel.
+TEST(ToolsPaint, PngEncodingIsExactAndRepeatable) {
+  for (const bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque" : "translucent");
+    const int w = 37, h = 23;
+    std::vector<unsigned char> rgba(w * h * 4);
+    qvtools::Random r(opaque ? 1 : 2);
+    for (size_t i = 0; i < rgba.size(); ++i)
+      rgba[i] = (i % 4 == 3 && opaque) ? 255 : static_cast<unsigned char>(r.Below(256));
+    const std::string a = PngFile::Encode(rgba, w, h), b = PngFile::Encode(rgba, w, h);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b);
+    // IHDR colour type: 2 = RGB, 6 = RGBA.
+    EXPECT_EQ(static_cast<int>(a[25]), opaque ? 2 : 6);
+    std::vector<unsigned char> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(PngFile::Decode(a, &back, &bw, &bh));
+    EXPECT_EQ(bw, w);
+    EXPECT_EQ(bh, h);
+    EXPECT_TRUE(back == rgba);
+  }
+  EXPECT_TRUE(PngFile::Encode(std::vector<unsigned char>(10), 2, 2).empty());
+  std::vector<unsigned char> none;
+  int w = 0, h = 0;
+  EXPECT_FALSE(PngFile::Decode("not a png", &none, &w, &h));
+  EXPECT_FALSE(PngFile::Decode(
+      PngFile::Encode(std::vector<unsigned char>(16, 9), 2, 2).substr(0, 40), &none, &w, &h));
 }
 
 // A tiny well-formed page: header, one segment of five bytes.

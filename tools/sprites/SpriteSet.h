@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "tools/common/Catalogue.h"
-#include "tools/sprites/Canvas.h"
 #include "tools/sprites/Painter.h"
 
 namespace qvtools {
 
 // Draws every picture the game loads and writes it under
-// <out>/Resources/<path>.png. Drawing is pure arithmetic on fixed seeds, so
-// two runs give the same bytes.
+// <out>/Resources/<path>.png. Drawing runs on fixed seeds and the PNG
+// encoder's settings are pinned, so two runs give the same bytes.
 class SpriteSet {
 public:
   SpriteSet(std::filesystem::path outRoot, const Catalogue& catalogue);
@@ -26,7 +25,6 @@ private:
   std::vector<std::string> written_;
   std::string error_;
 
-  bool Save(const Canvas& canvas, const std::string& resourcePath);
   bool Save(const Painter& picture, const std::string& resourcePath);
   bool Notes();
   bool Bonds();
