@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
 #include "content/scenes/RunRecords.h"
 #include "engine/core/GameObject.h"
@@ -23,28 +24,27 @@ void BuildChapterSelect() {
   RunRecords::Ensure();
   GameObject* canvas = MenuLayout::Canvas("ChapterSelectCanvas");
   Image* bg = MenuLayout::AddImage(
-      MenuLayout::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)),
-      "");
+      menu::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)), "");
   bg->SetRaycastTarget(false);
-  MenuLayout::AddImage(MenuLayout::Fill("Wash", canvas), "", Color(0.97f, 0.97f, 1, 0.62f))
+  MenuLayout::AddImage(menu::Fill("Wash", canvas), "", Color(0.97f, 0.97f, 1, 0.62f))
       ->SetRaycastTarget(false);
 
-  GameObject* lineObject = MenuLayout::Ui("Line", canvas, Vector2(0, 0.5f), Vector2(1, 0.5f),
-                                          Vector2(0.5f, 0.5f), Vector2(0, -215), Vector2(0, 8));
+  GameObject* lineObject = menu::Ui("Line", canvas, Vector2(0, 0.5f), Vector2(1, 0.5f),
+                                    Vector2(0.5f, 0.5f), Vector2(0, -215), Vector2(0, 8));
   Image* line = MenuLayout::AddImage(lineObject, "");
   line->SetRaycastTarget(false);
 
   GameObject* cards =
-      MenuLayout::At("Cards", canvas, Vector2(0.5f, 0.5f), Vector2(-120, 50), Vector2(0, 0));
+      menu::At("Cards", canvas, Vector2(0.5f, 0.5f), Vector2(-120, 50), Vector2(0, 0));
 
-  GameObject* heading = MenuLayout::Ui("Heading", canvas, Vector2(0, 1), Vector2(1, 1),
-                                       Vector2(0.5f, 1), Vector2(0, -36), Vector2(-320, 60));
-  MenuLayout::Label(heading, "Choose a chapter", 36, TextAnchor::MiddleCenter,
-                    Color(0.1f, 0.1f, 0.16f, 1));
-  GameObject* hint = MenuLayout::Ui("Hint", canvas, Vector2(0, 0), Vector2(1, 0), Vector2(0, 0),
-                                    Vector2(40, 40), Vector2(-420, 40));
-  MenuLayout::Label(hint, "Drag sideways to browse", 22, TextAnchor::MiddleLeft,
-                    Color(0.1f, 0.1f, 0.16f, 0.8f));
+  GameObject* heading = menu::Ui("Heading", canvas, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                                 Vector2(0, -36), Vector2(-320, 60));
+  menu::Label(heading, "Choose a chapter", 36, TextAnchor::MiddleCenter,
+              Color(0.1f, 0.1f, 0.16f, 1));
+  GameObject* hint = menu::Ui("Hint", canvas, Vector2(0, 0), Vector2(1, 0), Vector2(0, 0),
+                              Vector2(40, 40), Vector2(-420, 40));
+  menu::Label(hint, "Drag sideways to browse", 22, TextAnchor::MiddleLeft,
+              Color(0.1f, 0.1f, 0.16f, 0.8f));
 
   Button* back =
       MenuLayout::IconButton("Back", canvas, Vector2(0, 1), Vector2(36, -36), "UI/Icon/Back");
@@ -63,7 +63,7 @@ void BuildChapterSelect() {
   m->bg = bg;
   m->line = line;
   for (const auto& chapter : ChapterSelectManager::ChapterData)
-    m->bgImage.push_back(MenuLayout::Picture(chapter.illustrationID));
+    m->bgImage.push_back(menu::Picture(chapter.illustrationID));
   m->scrollSpeed = 2.0f;  // a full screen's drag moves about two and a half chapters
   m->bounceSpeed = 4.0f;
   m->bounceCurve = AnimationCurve({{0, 0, 0, 2.2f}, {1, 1, 0, 0}});  // quick out, soft landing

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
 #include "content/scenes/RunRecords.h"
 #include "engine/animation/Animation.h"
@@ -29,14 +30,14 @@ using QV::GameUI::LevelSelect::LevelSelectManager;
 // one song hides.
 Button* Neighbour(GameObject* controls, const char* name, float y, const char* arrow) {
   GameObject* holder =
-      MenuLayout::At(name, controls, Vector2(0.5f, 0.5f), Vector2(-260, y), Vector2(224, 110));
-  GameObject* thumb = MenuLayout::Fill("Picture", holder);
+      menu::At(name, controls, Vector2(0.5f, 0.5f), Vector2(-260, y), Vector2(224, 110));
+  GameObject* thumb = menu::Fill("Picture", holder);
   auto* image = MenuLayout::AddImage(thumb, "", Color(1, 1, 1, 0.8f));
   image->SetPreserveAspect(true);
   auto* button = thumb->AddComponent<Button>();
-  GameObject* label = MenuLayout::Ui("Arrow", holder, Vector2(1, 0), Vector2(1, 1),
-                                     Vector2(0, 0.5f), Vector2(12, 0), Vector2(60, 0));
-  MenuLayout::Label(label, arrow, 36, TextAnchor::MiddleLeft);
+  GameObject* label = menu::Ui("Arrow", holder, Vector2(1, 0), Vector2(1, 1), Vector2(0, 0.5f),
+                               Vector2(12, 0), Vector2(60, 0));
+  menu::Label(label, arrow, 36, TextAnchor::MiddleLeft);
   return button;
 }
 
@@ -44,15 +45,16 @@ void BuildLevelSelection() {
   PersistentObjects::Ensure();
   RunRecords::Ensure();
   GameObject* canvas = MenuLayout::Canvas("LevelSelectCanvas");
-  GameObject* entries = MenuLayout::Fill("Levels", canvas);
-  GameObject* controls = MenuLayout::Fill("Controls", canvas);
+  GameObject* entries = menu::Fill("Levels", canvas);
+  GameObject* controls = menu::Fill("Controls", canvas);
   controls->AddComponent<CanvasGroup>();
 
-  GameObject* chapter = MenuLayout::Ui("Chapter", controls, Vector2(0, 1), Vector2(1, 1),
-                                       Vector2(0.5f, 1), Vector2(0, -36), Vector2(-320, 56));
+  // The chapter's name heads the song's credits, clear of the song above.
+  GameObject* chapter = menu::Ui("Chapter", controls, Vector2(0.5f, 1), Vector2(0.5f, 1),
+                                 Vector2(0.5f, 1), Vector2(330, -40), Vector2(520, 56));
   const std::string chapterName =
       LevelSelectManager::ChapterData ? LevelSelectManager::ChapterData->chapterName : "";
-  MenuLayout::Label(chapter, chapterName, 32, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.9f));
+  menu::Label(chapter, chapterName, 32, TextAnchor::MiddleCenter, Color(1, 1, 1, 0.9f));
 
   auto* m = GameObject::Create("LevelSelectManager")->AddComponent<LevelSelectManager>();
   if (auto t = TemplateRegistry::Find("LevelSelect/LevelShower")) m->levelPrefab = *t;
@@ -71,11 +73,10 @@ void BuildLevelSelection() {
       MenuLayout::TextButton("Start", controls, Vector2(1, 0), Vector2(-48, 36), Vector2(300, 96),
                              "Start", Color(0.95f, 0.42f, 0.55f, 1), 40);
 
-  GameObject* marks = MenuLayout::Fill("ScoreMarks", canvas);
+  GameObject* marks = menu::Fill("ScoreMarks", canvas);
   for (int i = 0; i < 6; ++i) {
-    m->results[static_cast<size_t>(i)] =
-        MenuLayout::AddImage(MenuLayout::Fill("Mark" + std::to_string(i), marks),
-                             "UI/ScoreMark/Mark" + std::to_string(i));
+    m->results[static_cast<size_t>(i)] = MenuLayout::AddImage(
+        menu::Fill("Mark" + std::to_string(i), marks), "UI/ScoreMark/Mark" + std::to_string(i));
   }
   marks->SetActive(false);
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
 #include "content/scenes/RunRecords.h"
 #include "engine/core/Debug.h"
@@ -80,13 +81,13 @@ std::vector<Route> Routes(const ChapterDataObject& chapter) {
 
 Button* RouteCard(GameObject* canvas, const char* name, float x, const Route& route, Color color) {
   GameObject* card =
-      MenuLayout::At(name, canvas, Vector2(0.5f, 0.5f), Vector2(x, -50), Vector2(500, 400));
+      menu::At(name, canvas, Vector2(0.5f, 0.5f), Vector2(x, -50), Vector2(500, 400));
   MenuLayout::AddImage(card, "UI/RoundedRect", color);
   auto* button = card->AddComponent<Button>();
   auto text = [&](const char* n, float top, float height, const std::string& s, int size, Color c) {
-    GameObject* go = MenuLayout::Ui(n, card, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
-                                    Vector2(0, -top), Vector2(-56, height));
-    MenuLayout::Label(go, s, size, TextAnchor::UpperLeft, c);
+    GameObject* go = menu::Ui(n, card, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                              Vector2(0, -top), Vector2(-56, height));
+    menu::Label(go, s, size, TextAnchor::UpperLeft, c);
   };
   text("Name", 28, 56, route.name, 40, Color::white());
   text("Introduction", 92, 96, route.introduction, 22, Color(1, 1, 1, 0.85f));
@@ -108,17 +109,17 @@ void BuildMap() {
 
   GameObject* canvas = MenuLayout::Canvas("MapCanvas");
   MenuLayout::AddImage(
-      MenuLayout::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)),
+      menu::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)),
       chapter ? chapter->illustration : "");
-  MenuLayout::AddImage(MenuLayout::Fill("Veil", canvas), "", Color(0.04f, 0.04f, 0.1f, 0.55f));
+  MenuLayout::AddImage(menu::Fill("Veil", canvas), "", Color(0.04f, 0.04f, 0.1f, 0.55f));
 
-  GameObject* title = MenuLayout::Ui("Title", canvas, Vector2(0, 1), Vector2(1, 1),
-                                     Vector2(0.5f, 1), Vector2(0, -30), Vector2(-320, 64));
-  MenuLayout::Label(title, chapter ? chapter->chapterName : "", 48, TextAnchor::MiddleCenter);
-  GameObject* intro = MenuLayout::Ui("Introduction", canvas, Vector2(0, 1), Vector2(1, 1),
-                                     Vector2(0.5f, 1), Vector2(0, -98), Vector2(-320, 64));
-  MenuLayout::Label(intro, chapter ? chapter->chapterTitle : "", 22, TextAnchor::UpperCenter,
-                    Color(1, 1, 1, 0.85f));
+  GameObject* title = menu::Ui("Title", canvas, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                               Vector2(0, -30), Vector2(-320, 64));
+  menu::Label(title, chapter ? chapter->chapterName : "", 48, TextAnchor::MiddleCenter);
+  GameObject* intro = menu::Ui("Introduction", canvas, Vector2(0, 1), Vector2(1, 1),
+                               Vector2(0.5f, 1), Vector2(0, -98), Vector2(-320, 64));
+  menu::Label(intro, chapter ? chapter->chapterTitle : "", 22, TextAnchor::UpperCenter,
+              Color(1, 1, 1, 0.85f));
 
   auto* m = GameObject::Create("MapManager")->AddComponent<QV::GameUI::Map::MapManager>();
   m->backButton =

@@ -15,31 +15,19 @@ class Sprite;
 
 namespace qv::content {
 
-// The building blocks the menu scenes are laid out with. Every menu canvas
-// is 1280 x 720 units on a 16:9 screen; on a 4:3 screen it keeps the width
-// and grows to 1280 x 960, so a layout anchored to the edges and the centre
-// reads on both.
+// What the entry, main, map and select screens add to the shared menu
+// pieces (MenuUi.h): their canvas is 1280 x 720 units on a 16:9 screen and
+// keeps the width on a 4:3 screen, growing to 1280 x 960, so a layout
+// anchored to the edges and the centre reads on both; and the pressable
+// faces of their buttons.
 class MenuLayout {
 public:
   static constexpr float Width = 1280, Height = 720;
 
-  static std::shared_ptr<Sprite> Picture(const std::string& resourcePath);
-
   // A screen canvas that follows the screen's shape.
   static GameObject* Canvas(const std::string& name, int sortingOrder = 0);
-  // A rect placed by anchors, pivot, position and size.
-  static GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin,
-                        Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size);
-  // A rect of `size` whose pivot sits at `anchor` of its parent, moved by `position`.
-  static GameObject* At(const std::string& name, GameObject* parent, Vector2 anchor,
-                        Vector2 position, Vector2 size);
-  // A rect covering its parent, inset by `inset` on every side.
-  static GameObject* Fill(const std::string& name, GameObject* parent,
-                          Vector2 inset = Vector2(0, 0));
-
+  // An image that takes presses (a button's face); menu::Panel for one that does not.
   static Image* AddImage(GameObject* go, const std::string& sprite, Color color = Color::white());
-  static Text* Label(GameObject* parent, const std::string& text, int size, TextAnchor align,
-                     Color color = Color::white());
   // A rounded button with a caption, tinted `color`.
   static Button* TextButton(const std::string& name, GameObject* parent, Vector2 anchor,
                             Vector2 position, Vector2 size, const std::string& caption, Color color,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -23,18 +24,18 @@ GameObject* ChapterCard(Transform* parent) {
   auto& rt = static_cast<RectTransform&>(card->transform());
   rt.SetSizeDelta(Vector2(480, 440));
   auto* c = card->AddComponent<QV::GameUI::ChapterSelect::ChapterShowerControl>();
-  c->backGround = MenuLayout::AddImage(MenuLayout::Fill("BackGround", card), "UI/RoundedRect");
+  c->backGround = MenuLayout::AddImage(menu::Fill("BackGround", card), "UI/RoundedRect");
   c->backGround->SetRaycastTarget(false);
-  GameObject* art = MenuLayout::Ui("Illustration", card, Vector2(0.5f, 1), Vector2(0.5f, 1),
-                                   Vector2(0.5f, 1), Vector2(0, -18), Vector2(444, 250));
+  GameObject* art = menu::Ui("Illustration", card, Vector2(0.5f, 1), Vector2(0.5f, 1),
+                             Vector2(0.5f, 1), Vector2(0, -18), Vector2(444, 250));
   c->illustration = MenuLayout::AddImage(art, "");
   c->illustration->SetRaycastTarget(false);
-  GameObject* name = MenuLayout::Ui("Name", card, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
-                                    Vector2(0, -276), Vector2(-36, 52));
-  c->chapterName = MenuLayout::Label(name, "", 38, TextAnchor::MiddleLeft, kInk);
-  GameObject* intro = MenuLayout::Ui("Introduction", card, Vector2(0, 0), Vector2(1, 1),
-                                     Vector2(0.5f, 1), Vector2(0, -334), Vector2(-36, -350));
-  c->chapterIntroduction = MenuLayout::Label(intro, "", 21, TextAnchor::UpperLeft, kInk);
+  GameObject* name = menu::Ui("Name", card, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                              Vector2(0, -276), Vector2(-36, 52));
+  c->chapterName = menu::Label(name, "", 38, TextAnchor::MiddleLeft, kInk);
+  GameObject* intro = menu::Ui("Introduction", card, Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 1),
+                               Vector2(0, -334), Vector2(-36, -350));
+  c->chapterIntroduction = menu::Label(intro, "", 21, TextAnchor::UpperLeft, kInk);
   return card;
 }
 
@@ -49,48 +50,48 @@ GameObject* LevelEntry(Transform* parent) {
   auto* e = entry->AddComponent<QV::GameUI::LevelSelect::LevelShowerControl>();
 
   e->backGround = MenuLayout::AddImage(
-      MenuLayout::At("BackGround", entry, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)),
-      "", Color(0.32f, 0.32f, 0.4f, 1));
+      menu::At("BackGround", entry, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)), "",
+      Color(0.32f, 0.32f, 0.4f, 1));
   e->backGround->SetRaycastTarget(false);
 
   GameObject* art =
-      MenuLayout::At("Art", entry, Vector2(0.5f, 0.5f), Vector2(-260, 10), Vector2(592, 340));
+      menu::At("Art", entry, Vector2(0.5f, 0.5f), Vector2(-260, 10), Vector2(592, 340));
   MenuLayout::AddImage(art, "UI/RoundedRect", Color(1, 1, 1, 0.9f))->SetRaycastTarget(false);
-  e->illustration = MenuLayout::AddImage(MenuLayout::Fill("Illustration", art, Vector2(8, 8)), "");
+  e->illustration = MenuLayout::AddImage(menu::Fill("Illustration", art, Vector2(8, 8)), "");
   e->illustration->SetRaycastTarget(false);
 
   GameObject* info =
-      MenuLayout::At("Info", entry, Vector2(0.5f, 0.5f), Vector2(330, 10), Vector2(520, 440));
+      menu::At("Info", entry, Vector2(0.5f, 0.5f), Vector2(330, 10), Vector2(520, 440));
   info->AddComponent<CanvasGroup>();
   MenuLayout::AddImage(info, "UI/RoundedRect", Color(0, 0, 0, 0.45f))->SetRaycastTarget(false);
   auto row = [&](const char* name, float top, float height, int size, Color color,
                  TextAnchor align = TextAnchor::MiddleLeft) {
-    GameObject* go = MenuLayout::Ui(name, info, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
-                                    Vector2(0, -top), Vector2(-48, height));
-    return MenuLayout::Label(go, "", size, align, color);
+    GameObject* go = menu::Ui(name, info, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                              Vector2(0, -top), Vector2(-48, height));
+    return menu::Label(go, "", size, align, color);
   };
   e->songName = row("SongName", 24, 60, 42, Color::white());
   e->songArt = row("SongArtist", 88, 34, 24, Color(0.85f, 0.88f, 1, 1));
   e->illusArt = row("IllustrationArtist", 124, 28, 18, Color(0.75f, 0.78f, 0.9f, 1));
 
-  GameObject* badge = MenuLayout::Ui("Tier", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
-                                     Vector2(24, -172), Vector2(110, 70));
+  GameObject* badge = menu::Ui("Tier", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                               Vector2(24, -172), Vector2(110, 70));
   MenuLayout::AddImage(badge, "UI/RoundedRect", Color(0.95f, 0.42f, 0.55f, 1))
       ->SetRaycastTarget(false);
-  e->diff = MenuLayout::Label(badge, "", 36, TextAnchor::MiddleCenter);
-  GameObject* number = MenuLayout::Ui("DiffNum", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
-                                      Vector2(150, -172), Vector2(160, 70));
-  e->diffNum = MenuLayout::Label(number, "", 50, TextAnchor::MiddleLeft);
+  e->diff = menu::Label(badge, "", 36, TextAnchor::MiddleCenter);
+  GameObject* number = menu::Ui("DiffNum", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                                Vector2(150, -172), Vector2(160, 70));
+  e->diffNum = menu::Label(number, "", 50, TextAnchor::MiddleLeft);
   e->chartArt = row("ChartArtist", 256, 30, 20, Color(0.85f, 0.88f, 1, 1));
 
-  GameObject* best = MenuLayout::Ui("Best", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
-                                    Vector2(24, -306), Vector2(80, 30));
-  MenuLayout::Label(best, "BEST", 20, TextAnchor::MiddleLeft, Color(0.75f, 0.78f, 0.9f, 1));
-  GameObject* score = MenuLayout::Ui("Score", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
-                                     Vector2(24, -340), Vector2(300, 70));
-  e->score = MenuLayout::Label(score, "0", 48, TextAnchor::MiddleLeft);
-  GameObject* mark = MenuLayout::Ui("ScoreMark", info, Vector2(1, 1), Vector2(1, 1), Vector2(1, 1),
-                                    Vector2(-24, -292), Vector2(124, 124));
+  GameObject* best = menu::Ui("Best", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                              Vector2(24, -306), Vector2(80, 30));
+  menu::Label(best, "BEST", 20, TextAnchor::MiddleLeft, Color(0.75f, 0.78f, 0.9f, 1));
+  GameObject* score = menu::Ui("Score", info, Vector2(0, 1), Vector2(0, 1), Vector2(0, 1),
+                               Vector2(24, -340), Vector2(300, 70));
+  e->score = menu::Label(score, "0", 48, TextAnchor::MiddleLeft);
+  GameObject* mark = menu::Ui("ScoreMark", info, Vector2(1, 1), Vector2(1, 1), Vector2(1, 1),
+                              Vector2(-24, -292), Vector2(124, 124));
   e->scoreMark = MenuLayout::AddImage(mark, "");
   e->scoreMark->SetPreserveAspect(true);
   e->scoreMark->SetRaycastTarget(false);

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "game/data/DataContainers.h"
 #include "game/menus/ActivityDataObject.h"
+#include "game/menus/LevelSelectManager.h"
 #include "game/menus/ResultManager.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/TransitionManager.h"
@@ -31,6 +32,7 @@ void ChartSelectManager::StartGame(std::shared_ptr<QV::Data::LevelData> data,
 }
 
 void ChartSelectManager::ReturnBack() {
+  if (ChapterData) QV::GameUI::LevelSelect::LevelSelectManager::Init(*ChapterData);
   TransitionManager::DoScene(SceneTable::LevelSelectionScene, SceneTable::Black);
 }
 

@@ -7,7 +7,9 @@
 #include "game/menus/ChapterSelectManager.h"
 #include "game/menus/ChartSelectManager.h"
 #include "game/menus/EntryManager.h"
+#include "game/menus/LevelSelectManager.h"
 #include "game/menus/MainManager.h"
+#include "game/menus/MapManager.h"
 #include "game/menus/ResultManager.h"
 #include "tests/game/menus/MenusFixture.h"
 
@@ -156,6 +158,44 @@ TEST_F(MainMenu, ShowsTheStoredPartnerAndHandsItToTheResultScreen) {
     qv::Engine::Reset();
   }
   EXPECT_NE(QV::Data::CatalogueAssets::LoadSprite("UI/Panel"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class MapScreen : public menus_test::MenusFixture {};
+
+TEST_F(MapScreen, EachRouteOpensItsOwnSongsUnderTheMapChaptersName) {
+  auto dawn = Level("Dawn"), dusk1 = Level("Dusk 1"), dusk2 = Level("Dusk 2");
+  auto chapter = Chapter("Crossroads", {dawn, dusk1, dusk2});
+  chapter->chapterName = "Crossroads name";
+  for (bool first : {true, false}) {
+    QV::GameUI::LevelSelect::LevelSelectManager::ChapterData.reset();
+    qv::GameObject* screen = Ui("Map");
+    screen->SetActive(false);
+    auto* m = screen->AddComponent<QV::GameUI::Map::MapManager>();
+    m->firstRouteButton = Add<qv::Button>("Dawn", screen);
+    m->secondRouteButton = Add<qv::Button>("Dusk", screen);
+    m->schapterDataObjects = {chapter};
+    m->firstRouteLevels = {dawn};
+    m->secondRouteLevels = {dusk1, dusk2};
+    screen->SetActive(true);
+    EXPECT_EQ(QV::GameUI::LevelSelect::LevelSelectManager::SceneToDo(), "Scenes/MapScene");
+    (first ? m->firstRouteButton : m->secondRouteButton)->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(ActiveScene(), "Scenes/LevelSelectionScene");
+    const auto& handed = QV::GameUI::LevelSelect::LevelSelectManager::ChapterData;
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->chapterName, "Crossroads name");
+    EXPECT_EQ(handed->identifier, "Crossroads");
+    std::vector<std::string> songs;
+    for (const auto& l : handed->levelData) songs.push_back(l->songName);
+    const std::vector<std::string> expected =
+        first ? std::vector<std::string>{"Dawn"} : std::vector<std::string>{"Dusk 1", "Dusk 2"};
+    EXPECT_EQ(songs, expected);
+    qv::Engine::Reset();
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/data/DataContainers.h"
 #include "game/menus/ActivityDataObject.h"
 #include "game/menus/ChartSelectManager.h"
+#include "game/menus/LevelSelectManager.h"
 #include "game/menus/ResultManager.h"
 #include "game/menus/SceneTable.h"
 #include "game/play/ResultData.h"
@@ -139,8 +140,12 @@ TEST_F(HandOff, RePlayDropsTheBannersAndAStraightRestartKeepsThem) {
   EXPECT_FALSE(ChartSelectManager::ActivityDataObjects);
   EXPECT_EQ(ChartSelectManager::TargetData, level);
   EXPECT_EQ(ChartSelectManager::ChapterData->identifier, "Chapter1");
+  QV::GameUI::LevelSelect::LevelSelectManager::ChapterData.reset();
   ChartSelectManager::ReturnBack();
   EXPECT_EQ(ActiveScene(), SceneTable::LevelSelectionScene);
+  // The level select reopens the chapter the play came from.
+  ASSERT_TRUE(QV::GameUI::LevelSelect::LevelSelectManager::ChapterData);
+  EXPECT_EQ(QV::GameUI::LevelSelect::LevelSelectManager::ChapterData->identifier, "Chapter1");
 }
 
 TEST_F(HandOff, TheScenesComponentWinsInTestModeAndOtherwiseOnlyFillsTheGaps) {
