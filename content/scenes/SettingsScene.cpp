@@ -143,10 +143,13 @@ void Build() {
   GameObject* input =
       At("Name Input", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(900, 140));
   auto* inputFace = input->AddComponent<Image>();
-  inputFace->SetSprite(Picture("UI/Panel"));
-  inputFace->SetColor(Color(0.16f, 0.2f, 0.38f, 0.98f));
+  inputFace->SetColor(Color(0.14f, 0.17f, 0.33f, 1));
+  Panel(Ui("Underline", input, Vector2(0, 0), Vector2(1, 0), Vector2(0.5f, 0), Vector2(0, 0),
+           Vector2(0, 6)),
+        Palette::Accent);
   GameObject* hint = Ui("Hint", input, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 0),
-                        Vector2(0, 8), Vector2(0, 50));
+                        Vector2(0, 0), Vector2(0, 56));
+  Panel(hint, Color(0.14f, 0.17f, 0.33f, 1));
   Label(hint, "Type a name, then Enter", 30, TextAnchor::MiddleCenter, Palette::Soft);
   GameObject* inputTextObject = Fill("Text", input, Vector2(36, 0));
   Text* inputText = Label(inputTextObject, "", 48, TextAnchor::MiddleLeft);

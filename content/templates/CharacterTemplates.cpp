@@ -43,18 +43,18 @@ GameObject* BuildPage(Transform* parent) {
   GameObject* page = Fill("Chara Page", ParentObject(parent));
   // The same picture large and faint behind everything, as a backdrop.
   GameObject* back =
-      At("Backdrop", page, Vector2(0.5f, 0.5f), Vector2(260, -60), Vector2(1000, 1500));
-  auto* bgIllusion = Panel(back, Color(1, 1, 1, 0.14f));
+      At("Backdrop", page, Vector2(0.5f, 0.5f), Vector2(0, -760), Vector2(1920, 2880));
+  auto* bgIllusion = Panel(back, Color(1, 1, 1, 0.1f));
   bgIllusion->SetPreserveAspect(true);
   GameObject* picture =
-      At("Illustration", page, Vector2(0.5f, 0.5f), Vector2(-290, -40), Vector2(500, 750));
+      At("Illustration", page, Vector2(0.5f, 0.5f), Vector2(-270, 20), Vector2(440, 660));
   auto* illusion = Panel(picture, Color(1, 1, 1, 1));
   illusion->SetPreserveAspect(true);
   GameObject* nameObject = Ui("Name", page, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0, 0),
-                              Vector2(20, 170), Vector2(540, 110));
+                              Vector2(20, 170), Vector2(470, 110));
   Text* name = Label(nameObject, "", 84, TextAnchor::MiddleLeft);
   GameObject* introObject = Ui("Introduction", page, Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f),
-                               Vector2(0, 1), Vector2(20, 150), Vector2(540, 420));
+                               Vector2(0, 1), Vector2(20, 150), Vector2(470, 420));
   Text* intro = Label(introObject, "", 36, TextAnchor::UpperLeft, Palette::Soft);
 
   auto* shower = page->AddComponent<QV::GameUI::CharaShow::CharaShower>();

@@ -32,6 +32,14 @@ public:
                                                  FontStyle style = FontStyle::Normal);
   static size_t size();
   static void Clear();
+
+  // The text with a newline wherever a line of `wrapWidth` pixels ends. Lines
+  // end after a space or an ideographic space, and next to a CJK character
+  // (which needs no space around it); a word longer than a line is cut
+  // between its characters. The font's own wrapping only knows ASCII spaces,
+  // so text spaced with U+3000 would otherwise be cut in the middle of words.
+  static std::string BreakLines(Font& font, const std::string& text, int pixelSize, int wrapWidth,
+                                FontStyle style = FontStyle::Normal);
 };
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -220,6 +222,60 @@ TEST(RenderBackend, TextRasterisesOnceForLatinAndChinese) {
     EXPECT_EQ(second.get(), first.get());
     EXPECT_EQ(GraphicsDevice::glyphRasterisations(), 0u);
   }
+}
+
+// Puts back what a break replaced (a space) and drops the newlines it added
+// between characters that need none.
+std::string Unbroken(const std::string& broken, const std::string& space) {
+  std::string out;
+  for (char c : broken) {
+    if (c == '\n')
+      out += space;
+    else
+      out += c;
+  }
+  return out;
+}
+
+TEST(RenderBackend, LinesBreakAtIdeographicSpacesAndBetweenChineseCharacters) {
+  OffscreenContext ctx(8, 8);
+  QV_REQUIRE_CONTEXT(ctx);
+  auto font = Font::Default();
+  ASSERT_TRUE(font) << "no system font";
+  const int width = 260;
+  struct Case {
+    std::string text, space;
+  } cases[] = {
+      {"A\u3000reed\u3000pen\u3000from\u3000the\u3000shore\u3000who\u3000hums\u3000along",
+       "\u3000"},
+      {"A reed pen from the shore who hums along", " "},
+      {"谱师曲绘谱师曲绘谱师曲绘谱师曲绘", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string broken = TextCache::BreakLines(*font, c.text, 24, width);
+    SCOPED_TRACE(broken);
+    EXPECT_NE(broken.find('\n'), std::string::npos);
+    // Every break sits where a space was (or between two characters), never inside a word.
+    EXPECT_EQ(Unbroken(broken, c.space), c.text);
+    // A wrapped label is drawn with exactly those lines.
+    auto wrapped = TextCache::Get(*font, c.text, 24, width, TextLineAlign::Left);
+    auto byHand = TextCache::Get(*font, broken, 24, 0, TextLineAlign::Left);
+    EXPECT_EQ(wrapped->width, byHand->width);
+    EXPECT_EQ(wrapped->height, byHand->height);
+    size_t from = 0;
+    while (from <= broken.size()) {
+      const size_t end = std::min(broken.find('\n', from), broken.size());
+      auto line =
+          TextCache::Get(*font, broken.substr(from, end - from), 24, 0, TextLineAlign::Left);
+      EXPECT_LE(line->width, width);
+      from = end + 1;
+    }
+  }
+  EXPECT_EQ(TextCache::BreakLines(*font, "one\ntwo", 24, 1000), "one\ntwo");
+  // A word wider than the line is cut, and every piece fits.
+  const std::string cut = TextCache::BreakLines(*font, std::string(40, 'W'), 24, 100);
+  EXPECT_EQ(Unbroken(cut, ""), std::string(40, 'W'));
+  EXPECT_GE(std::count(cut.begin(), cut.end(), '\n'), 3);
 }
 
 }  // namespace
