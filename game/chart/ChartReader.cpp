@@ -1,11 +1,14 @@
 #include "game/chart/ChartReader.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <simdjson.h>
 
+#include "game/chart/ChartMembers.h"
 #include "game/chart/QvTqv.h"
 
 namespace Map {
@@ -66,6 +69,23 @@ const char* TypeName(od::value& v) {
 }
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Any 32-bit number is a set of events, named or not.
+std::optional<InteractiveEvent> EventsFromInt(int64_t i) {
+  if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<InteractiveEvent>(static_cast<int32_t>(i));
+}
+
+// Gameplay starts from an empty chart and takes what the text offers; the full
+// reader needs the header and the track list. What is missing, or null.
+const char* Finish(QvTqv& map, bool forPlay, uint32_t seen) {
+  if (forPlay) {
+    if (!map.JudgedDeviation) map.JudgedDeviation.emplace();
+    return nullptr;
+  }
+  return MissingChartMember<QvTqv>(seen);
+}
 
 class Walker {
 public:
@@ -297,10 +317,6 @@ public:
     }
   }
 
-  void Theme(od::value v, std::string_view member, ThemeType& out) {
-    Enum(v, member, out, ChartEnums::ParseThemeType, ChartEnums::ThemeTypeFromInt);
-  }
-
   // False when the value was not an object (and has been dealt with).
   template <class Fn>
   bool Object(od::value v, std::string_view member, Fn&& eachField) {
@@ -311,6 +327,12 @@ public:
       return false;
     }
     Check(err);
+    EachField(o, eachField);
+    return true;
+  }
+
+  template <class Fn>
+  void EachField(od::object& o, Fn&& eachField) {
     for (auto f : o) {
       od::field field;
       Check(std::move(f).get(field));
@@ -318,7 +340,6 @@ public:
       Check(field.unescaped_key().get(key));
       eachField(key, field.value());
     }
-    return true;
   }
 
   template <class Fn>
@@ -342,193 +363,128 @@ public:
     return !v.is_null().get(isNull) && isNull;
   }
 
-  std::optional<FlexibleFloat> Segment(od::value v) {
-    float startTime = 0, endTime = 0, startValue = 0, endValue = 0;
-    int32_t curve = 0;
-    std::optional<std::string> keyName;
-    const bool isObject = Object(v, "FlexibleFloats", [&](std::string_view key, od::value field) {
-      if (key == "Curve")
-        Int32(field, key, curve);  // any number: unknown curves ease linearly
-      else if (key == "EndTime")
-        Float(field, key, endTime);
-      else if (key == "EndValue")
-        Float(field, key, endValue);
-      else if (key == "StartTime")
-        Float(field, key, startTime);
-      else if (key == "StartValue")
-        Float(field, key, startValue);
-      else if (key == "KeyName")
-        NullableString(field, key, keyName);
-      else
-        Skip(field);
-    });
-    if (!isObject) return std::nullopt;
-    FlexibleFloat segment(startTime, endTime, startValue, endValue, static_cast<EasingType>(curve));
-    segment.SetKeyName(std::move(keyName));
-    return segment;
+  // ---- values by the type of the member that holds them ----
+
+  void Value(od::value v, std::string_view key, float& out) { Float(v, key, out); }
+  void Value(od::value v, std::string_view key, int32_t& out) { Int32(v, key, out); }
+  void Value(od::value v, std::string_view key, bool& out) { Bool(v, key, out); }
+  void Value(od::value v, std::string_view key, std::string& out) { String(v, key, out); }
+  void Value(od::value v, std::string_view key, std::optional<std::string>& out) {
+    NullableString(v, key, out);
+  }
+  void Value(od::value v, std::string_view key, ThemeType& out) {
+    Enum(v, key, out, ChartEnums::ParseThemeType, ChartEnums::ThemeTypeFromInt);
+  }
+  void Value(od::value v, std::string_view key, NoteType& out) {
+    Enum(v, key, out, ChartEnums::ParseNoteType, ChartEnums::NoteTypeFromInt);
+  }
+  void Value(od::value v, std::string_view key, InteractiveEvent& out) {
+    Enum(v, key, out, ChartEnums::ParseInteractiveEvent, EventsFromInt);
+  }
+  void Value(od::value v, std::string_view key, EasingType& out) {
+    int32_t curve = static_cast<int32_t>(out);
+    Int32(v, key, curve);
+    out = static_cast<EasingType>(curve);
   }
 
-  void EventValues(od::value v, std::map<InteractiveEvent, float>& out) {
-    Object(v, "EventValue", [&](std::string_view key, od::value field) {
-      const auto event = ChartEnums::ParseInteractiveEvent(key);
+  void Value(od::value v, std::string_view key, std::map<InteractiveEvent, float>& out) {
+    Object(v, key, [&](std::string_view name, od::value field) {
+      const auto event = ChartEnums::ParseInteractiveEvent(name);
       if (!event) {
         Bad(field, false, Location(field),
-            "\"EventValue\": " + Quote(key) + " is not an event name");
+            Quote(key) + ": " + Quote(name) + " is not an event name");
         return;
       }
       float value = 0;
       const size_t before = recovered_.size();
-      Float(field, key, value);
+      Float(field, name, value);
       if (recovered_.size() == before) out[*event] = value;
     });
   }
 
-  Note_QV Note(od::value v, std::string_view member) {
-    Note_QV note;
-    od::object o;
-    auto err = v.get_object().get(o);
-    if (err == simdjson::INCORRECT_TYPE)
-      FailAt(Location(v), Quote(member) + " should be an object, not " + TypeName(v));
-    Check(err);
-    ++noteDepth_;
-    for (auto f : o) {
-      od::field field;
-      Check(std::move(f).get(field));
-      std::string_view key;
-      Check(field.unescaped_key().get(key));
-      od::value value = field.value();
-      if (key == "InteractiveEvents") {
-        Enum(value, key, note.InteractiveEvents, ChartEnums::ParseInteractiveEvent, [](int64_t i) {
-          return i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()
-                     ? std::nullopt
-                     : std::optional(static_cast<InteractiveEvent>(static_cast<int32_t>(i)));
-        });
-      } else if (key == "EventValue") {
-        if (forPlay_)
-          Skip(value);
-        else
-          EventValues(value, note.EventValue);
-      } else if (key == "ParentTrackKeyNum") {
-        Int32(value, key, note.ParentTrackKeyNum);
-      } else if (key == "JudgeTime") {
-        Float(value, key, note.JudgeTime);
-      } else if (key == "TimeFloat") {
-        if (forPlay_) {
-          Skip(value);
-        } else {
-          Object(value, key, [&](std::string_view k, od::value segments) {
-            if (k != "FlexibleFloats") return Skip(segments);
-            Array(segments, k, [&](od::value s) {
-              if (auto segment = Segment(s)) note.TimeFloat.Add(std::move(*segment));
-            });
-          });
-        }
-      } else if (key == "TrackValue") {
-        Float(value, key, note.TrackValue);
-      } else if (key == "VisibleNoteLength") {
-        Float(value, key, note.VisibleNoteLength);
-      } else if (key == "Type") {
-        Enum(value, key, note.Type, ChartEnums::ParseNoteType, ChartEnums::NoteTypeFromInt);
-      } else if (key == "ClipNum") {
-        Int32(value, key, note.ClipNum);
-      } else if (key == "IsHoldBody") {
-        Bool(value, key, note.IsHoldBody);
+  void Value(od::value v, std::string_view key, std::array<float, 2>& out) {
+    const char* where = Location(v);
+    size_t count = 0;
+    std::array<float, 2> pair = out;
+    Array(v, key, [&](od::value item) {
+      float f = 0;
+      Float(item, key, f);
+      if (count < 2) pair[count] = f;
+      ++count;
+    });
+    if (count != 2)
+      FailAt(where, Quote(key) + " should hold two numbers, not " + std::to_string(count));
+    out = pair;
+  }
+
+  template <class T>
+  void Value(od::value v, std::string_view key, std::vector<T>& out) {
+    Array(v, key, [&](od::value item) {
+      if constexpr (ChartRecord<T>) {
+        T record = BlankRecord<T>();
+        if (Record(item, key, record)) out.push_back(std::move(record));
       } else {
-        Skip(value);
+        T value{};
+        Value(item, key, value);
+        out.push_back(value);
       }
+    });
+  }
+
+  template <class T>
+  void Value(od::value v, std::string_view key, std::optional<std::vector<T>>& out) {
+    if (!out) out.emplace();
+    Value(v, key, *out);
+  }
+
+  template <ChartRecord R>
+  void Value(od::value v, std::string_view key, R& out) {
+    if constexpr (ChartMembers<R>::addsUp) {
+      Record(v, key, out);
+    } else {
+      R record = BlankRecord<R>();
+      if (Record(v, key, record)) out = std::move(record);
     }
-    --noteDepth_;
-    return note;
   }
 
-  IntegralNote_QV Group(od::value v) {
-    IntegralNote_QV group;
-    Object(v, "NoteList", [&](std::string_view key, od::value field) {
-      if (key == "MasterNote") {
-        group.MasterNote = Note(field, key);
-      } else if (key == "UnrealNotes") {
-        Array(field, key, [&](od::value n) { group.UnrealNotes.push_back(Note(n, key)); });
-      } else {
-        Skip(field);
-      }
-    });
-    return group;
+  // ---- records, through their member tables ----
+
+  // False when the value was not an object (and has been dealt with).
+  template <class R>
+  bool Record(od::value v, std::string_view label, R& out) {
+    if constexpr (ChartMembers<R>::recovers) {
+      // A note is no member of a note: one that is not an object stops the read.
+      od::object o;
+      auto err = v.get_object().get(o);
+      if (err == simdjson::INCORRECT_TYPE)
+        FailAt(Location(v), Quote(label) + " should be an object, not " + TypeName(v));
+      Check(err);
+      ++noteDepth_;
+      EachField(o, [&](std::string_view key, od::value field) { Field(out, key, field, nullptr); });
+      --noteDepth_;
+      return true;
+    } else {
+      return Object(v, label, [&](std::string_view key, od::value field) {
+        Field(out, key, field, nullptr);
+      });
+    }
   }
 
-  TrackController_QV Track(od::value v) {
-    TrackController_QV track;
-    Object(v, "TrackQv", [&](std::string_view key, od::value field) {
-      if (key == "NoteList")
-        Array(field, key, [&](od::value g) { track.NoteList.push_back(Group(g)); });
-      else if (key == "TrackKeyNum")
-        Int32(field, key, track.TrackKeyNum);
-      else if (key == "TrackValue")
-        Float(field, key, track.TrackValue);
-      else
-        Skip(field);
+  // One member of a record; bit i of `seen` tells whether member i is present.
+  template <class R>
+  void Field(R& out, std::string_view key, od::value field, uint32_t* seen) {
+    const bool known = FindChartMember<R>(key, [&](auto index) {
+      ReadChartMember<R, decltype(index)::value>(
+          out, forPlay_, seen, [&] { return IsNull(field); },
+          [&](bool asArray) {
+            if (asArray)
+              Array(field, key, [&](od::value item) { Skip(item); });
+            else
+              Skip(field);
+          },
+          [&](auto& value) { Value(field, key, value); });
     });
-    return track;
-  }
-
-  MainCommander_QV Header(od::value v) {
-    MainCommander_QV h;
-    Object(v, "MainQv", [&](std::string_view key, od::value field) {
-      if (key == "MapAuthor") {
-        NullableString(field, key, h.MapAuthor);
-      } else if (key == "MusicAuthor") {
-        NullableString(field, key, h.MusicAuthor);
-      } else if (key == "Artist") {
-        NullableString(field, key, h.Artist);
-      } else if (key == "BackgroundPath") {
-        NullableString(field, key, h.BackgroundPath);
-      } else if (key == "TimeOffset") {
-        Float(field, key, h.TimeOffset);
-      } else if (key == "Speed") {
-        Float(field, key, h.Speed);
-      } else if (key == "Size") {
-        const char* where = Location(field);
-        size_t count = 0;
-        std::array<float, 2> size = h.Size;
-        Array(field, key, [&](od::value item) {
-          float f = 0;
-          Float(item, key, f);
-          if (count < 2) size[count] = f;
-          ++count;
-        });
-        // The editor reads exactly two entries; any other count is a broken header.
-        if (count != 2)
-          FailAt(where, "\"Size\" should hold two numbers, not " + std::to_string(count));
-        h.Size = size;
-      } else if (key == "NeregolDreamLevel") {
-        Float(field, key, h.NeregolDreamLevel);
-      } else if (key == "RelativeAudioPath") {
-        String(field, key, h.RelativeAudioPath);
-      } else if (key == "NoteClipNum") {
-        Int32(field, key, h.NoteClipNum);
-      } else if (key == "BackgroundTheme") {
-        Theme(field, key, h.BackgroundTheme);
-      } else if (key == "JudgementTheme") {
-        Theme(field, key, h.JudgementTheme);
-      } else {
-        Skip(field);
-      }
-    });
-    return h;
-  }
-
-  TimingPoint_QV Point(od::value v) {
-    TimingPoint_QV p;
-    Object(v, "TimingPoints", [&](std::string_view key, od::value field) {
-      if (key == "Time")
-        Float(field, key, p.Time);
-      else if (key == "Bpm")
-        Float(field, key, p.Bpm);
-      else if (key == "Beat")
-        Float(field, key, p.Beat);
-      else
-        Skip(field);
-    });
-    return p;
+    if (!known) Skip(field);
   }
 
   std::unique_ptr<QvTqv> Root(od::document& doc) {
@@ -546,69 +502,14 @@ public:
     }
     Check(err);
 
-    std::optional<MainCommander_QV> header;
-    std::optional<std::vector<TrackController_QV>> tracks;
-    std::optional<std::vector<TimingPoint_QV>> points;
-    std::optional<std::vector<int32_t>> deviations;
-    for (auto f : root) {
-      od::field field;
-      Check(std::move(f).get(field));
-      std::string_view key;
-      Check(field.unescaped_key().get(key));
-      od::value value = field.value();
-      if (key == "MainQv") {
-        if (IsNull(value)) {
-          header.reset();
-          continue;
-        }
-        header = Header(value);
-      } else if (key == "TrackQv") {
-        if (IsNull(value)) {
-          tracks.reset();
-          continue;
-        }
-        if (!tracks) tracks.emplace();
-        Array(value, key, [&](od::value t) { tracks->push_back(Track(t)); });
-      } else if (key == "TimingPoints") {
-        if (IsNull(value)) continue;
-        if (!points) points.emplace();
-        if (forPlay_) {
-          Array(value, key, [&](od::value p) { Skip(p); });
-        } else {
-          Array(value, key, [&](od::value p) { points->push_back(Point(p)); });
-        }
-      } else if (key == "JudgedDeviation") {
-        if (IsNull(value)) {
-          deviations.reset();
-          continue;
-        }
-        if (!deviations) deviations.emplace();
-        Array(value, key, [&](od::value d) {
-          int32_t i = 0;
-          Int32(d, key, i);
-          deviations->push_back(i);
-        });
-      } else {
-        Skip(value);
-      }
-    }
+    auto map = std::make_unique<QvTqv>(BlankRecord<QvTqv>());
+    uint32_t seen = 0;
+    EachField(root, [&](std::string_view key, od::value field) { Field(*map, key, field, &seen); });
     // The document is used up exactly when it has no current location left.
     const char* rest = nullptr;
     if (!doc.current_location().get(rest)) FailAt(rest, "unexpected text after the chart");
-
-    if (forPlay_) {
-      // Gameplay starts from an empty chart and takes what the text offers.
-      auto map = std::make_unique<QvTqv>(
-          header ? std::move(*header) : MainCommander_QV{},
-          tracks ? std::move(*tracks) : std::vector<TrackController_QV>{}, std::nullopt);
-      if (deviations) map->JudgedDeviation = std::move(deviations);
-      return map;
-    }
-    if (!header) FailAt(nullptr, "argument missing: mainQv (the chart has no \"MainQv\" header)");
-    if (!tracks)
-      FailAt(nullptr, "argument missing: trackQv (the chart has no \"TrackQv\" track list)");
-    return std::make_unique<QvTqv>(std::move(*header), std::move(*tracks), std::move(deviations),
-                                   std::move(points));
+    if (const char* missing = Finish(*map, forPlay_, seen)) FailAt(nullptr, missing);
+    return map;
   }
 
 private:
@@ -632,53 +533,11 @@ public:
   explicit DomWalker(bool forPlay) : forPlay_(forPlay) {}
 
   std::unique_ptr<QvTqv> Root(simdjson::dom::element e) {
-    std::optional<MainCommander_QV> header;
-    std::optional<std::vector<TrackController_QV>> tracks;
-    std::optional<std::vector<TimingPoint_QV>> points;
-    std::optional<std::vector<int32_t>> deviations;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      const simdjson::dom::element v = field.value;
-      if (key == "MainQv") {
-        if (v.is_null()) {
-          header.reset();
-          continue;
-        }
-        header = Header(v);
-      } else if (key == "TrackQv") {
-        if (v.is_null()) {
-          tracks.reset();
-          continue;
-        }
-        if (!tracks) tracks.emplace();
-        const simdjson::dom::array items = Arr(v);
-        tracks->reserve(tracks->size() + items.size());
-        for (auto t : items) tracks->push_back(Track(t));
-      } else if (key == "TimingPoints") {
-        if (v.is_null()) continue;
-        if (!points) points.emplace();
-        const simdjson::dom::array items = Arr(v);
-        if (!forPlay_)
-          for (auto p : items) points->push_back(Point(p));
-      } else if (key == "JudgedDeviation") {
-        if (v.is_null()) {
-          deviations.reset();
-          continue;
-        }
-        if (!deviations) deviations.emplace();
-        for (auto d : Arr(v)) deviations->push_back(Int32(d));
-      }
-    }
-    if (forPlay_) {
-      auto map = std::make_unique<QvTqv>(
-          header ? std::move(*header) : MainCommander_QV{},
-          tracks ? std::move(*tracks) : std::vector<TrackController_QV>{}, std::nullopt);
-      if (deviations) map->JudgedDeviation = std::move(deviations);
-      return map;
-    }
-    if (!header || !tracks) throw FastPathMiss{};
-    return std::make_unique<QvTqv>(std::move(*header), std::move(*tracks), std::move(deviations),
-                                   std::move(points));
+    auto map = std::make_unique<QvTqv>(BlankRecord<QvTqv>());
+    uint32_t seen = 0;
+    Fields(e, *map, &seen);
+    if (Finish(*map, forPlay_, seen)) throw FastPathMiss{};
+    return map;
   }
 
 private:
@@ -720,20 +579,6 @@ private:
       throw FastPathMiss{};
     return static_cast<int32_t>(i);
   }
-  static bool Bool(simdjson::dom::element e) {
-    bool b;
-    if (e.get_bool().get(b)) throw FastPathMiss{};
-    return b;
-  }
-  static std::string String(simdjson::dom::element e) {
-    std::string_view s;
-    if (e.get_string().get(s)) throw FastPathMiss{};
-    return std::string(s);
-  }
-  static std::optional<std::string> NullableString(simdjson::dom::element e) {
-    if (e.is_null()) return std::nullopt;
-    return String(e);
-  }
   template <class E, class ParseName, class FromInt>
   static E Enum(simdjson::dom::element e, ParseName parseName, FromInt fromInt) {
     std::optional<E> value;
@@ -745,157 +590,100 @@ private:
     if (!value) throw FastPathMiss{};
     return *value;
   }
-  static ThemeType Theme(simdjson::dom::element e) {
-    return Enum<ThemeType>(e, ChartEnums::ParseThemeType, ChartEnums::ThemeTypeFromInt);
-  }
 
-  static FlexibleFloat Segment(simdjson::dom::element e) {
-    float startTime = 0, endTime = 0, startValue = 0, endValue = 0;
-    int32_t curve = 0;
-    std::optional<std::string> keyName;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      if (key == "Curve")
-        curve = Int32(field.value);
-      else if (key == "EndTime")
-        endTime = Float(field.value);
-      else if (key == "EndValue")
-        endValue = Float(field.value);
-      else if (key == "StartTime")
-        startTime = Float(field.value);
-      else if (key == "StartValue")
-        startValue = Float(field.value);
-      else if (key == "KeyName")
-        keyName = NullableString(field.value);
+  // ---- values by the type of the member that holds them ----
+
+  static void Value(simdjson::dom::element e, float& out) { out = Float(e); }
+  static void Value(simdjson::dom::element e, int32_t& out) { out = Int32(e); }
+  static void Value(simdjson::dom::element e, bool& out) {
+    if (e.get_bool().get(out)) throw FastPathMiss{};
+  }
+  static void Value(simdjson::dom::element e, std::string& out) {
+    std::string_view s;
+    if (e.get_string().get(s)) throw FastPathMiss{};
+    out.assign(s);
+  }
+  static void Value(simdjson::dom::element e, std::optional<std::string>& out) {
+    if (e.is_null()) {
+      out.reset();
+      return;
     }
-    FlexibleFloat segment(startTime, endTime, startValue, endValue, static_cast<EasingType>(curve));
-    segment.SetKeyName(std::move(keyName));
-    return segment;
+    std::string s;
+    Value(e, s);
+    out = std::move(s);
+  }
+  static void Value(simdjson::dom::element e, ThemeType& out) {
+    out = Enum<ThemeType>(e, ChartEnums::ParseThemeType, ChartEnums::ThemeTypeFromInt);
+  }
+  static void Value(simdjson::dom::element e, NoteType& out) {
+    out = Enum<NoteType>(e, ChartEnums::ParseNoteType, ChartEnums::NoteTypeFromInt);
+  }
+  static void Value(simdjson::dom::element e, InteractiveEvent& out) {
+    out = Enum<InteractiveEvent>(e, ChartEnums::ParseInteractiveEvent, EventsFromInt);
+  }
+  static void Value(simdjson::dom::element e, EasingType& out) {
+    out = static_cast<EasingType>(Int32(e));
+  }
+  static void Value(simdjson::dom::element e, std::map<InteractiveEvent, float>& out) {
+    for (auto field : Obj(e)) {
+      const auto event = ChartEnums::ParseInteractiveEvent(field.key);
+      if (!event) throw FastPathMiss{};
+      out[*event] = Float(field.value);
+    }
+  }
+  static void Value(simdjson::dom::element e, std::array<float, 2>& out) {
+    const simdjson::dom::array items = Arr(e);
+    if (items.size() != 2) throw FastPathMiss{};
+    out = {Float(items.at(0).value_unsafe()), Float(items.at(1).value_unsafe())};
   }
 
-  Note_QV Note(simdjson::dom::element e) const {
-    Note_QV note;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      const simdjson::dom::element v = field.value;
-      if (key == "InteractiveEvents") {
-        note.InteractiveEvents =
-            Enum<InteractiveEvent>(v, ChartEnums::ParseInteractiveEvent, [](int64_t i) {
-              return i < std::numeric_limits<int32_t>::min() ||
-                             i > std::numeric_limits<int32_t>::max()
-                         ? std::nullopt
-                         : std::optional(static_cast<InteractiveEvent>(static_cast<int32_t>(i)));
-            });
-      } else if (key == "EventValue") {
-        if (forPlay_) continue;
-        for (auto ev : Obj(v)) {
-          const auto event = ChartEnums::ParseInteractiveEvent(ev.key);
-          if (!event) throw FastPathMiss{};
-          note.EventValue[*event] = Float(ev.value);
-        }
-      } else if (key == "ParentTrackKeyNum") {
-        note.ParentTrackKeyNum = Int32(v);
-      } else if (key == "JudgeTime") {
-        note.JudgeTime = Float(v);
-      } else if (key == "TimeFloat") {
-        if (forPlay_) continue;
-        for (auto member : Obj(v)) {
-          if (member.key != "FlexibleFloats") continue;
-          for (auto s : Arr(member.value)) note.TimeFloat.Add(Segment(s));
-        }
-      } else if (key == "TrackValue") {
-        note.TrackValue = Float(v);
-      } else if (key == "VisibleNoteLength") {
-        note.VisibleNoteLength = Float(v);
-      } else if (key == "Type") {
-        note.Type = Enum<NoteType>(v, ChartEnums::ParseNoteType, ChartEnums::NoteTypeFromInt);
-      } else if (key == "ClipNum") {
-        note.ClipNum = Int32(v);
-      } else if (key == "IsHoldBody") {
-        note.IsHoldBody = Bool(v);
+  template <class T>
+  void Value(simdjson::dom::element e, std::vector<T>& out) const {
+    const simdjson::dom::array items = Arr(e);
+    out.reserve(out.size() + items.size());
+    for (auto item : items) {
+      if constexpr (ChartRecord<T>) {
+        // A miss drops the whole chart, so each record is filled where it will stay.
+        Fields(item, out.emplace_back(BlankRecord<T>()), nullptr);
+      } else {
+        Value(item, out.emplace_back());
       }
     }
-    return note;
   }
 
-  IntegralNote_QV Group(simdjson::dom::element e) const {
-    IntegralNote_QV group;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      if (key == "MasterNote") {
-        group.MasterNote = Note(field.value);
-      } else if (key == "UnrealNotes") {
-        for (auto n : Arr(field.value)) group.UnrealNotes.push_back(Note(n));
-      }
-    }
-    return group;
+  template <class T>
+  void Value(simdjson::dom::element e, std::optional<std::vector<T>>& out) const {
+    if (!out) out.emplace();
+    Value(e, *out);
   }
 
-  TrackController_QV Track(simdjson::dom::element e) const {
-    TrackController_QV track;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      if (key == "NoteList") {
-        const simdjson::dom::array items = Arr(field.value);
-        track.NoteList.reserve(track.NoteList.size() + items.size());
-        for (auto g : items) track.NoteList.push_back(Group(g));
-      } else if (key == "TrackKeyNum") {
-        track.TrackKeyNum = Int32(field.value);
-      } else if (key == "TrackValue") {
-        track.TrackValue = Float(field.value);
-      }
+  template <ChartRecord R>
+  void Value(simdjson::dom::element e, R& out) const {
+    if constexpr (ChartMembers<R>::addsUp) {
+      Fields(e, out, nullptr);
+    } else {
+      R record = BlankRecord<R>();
+      Fields(e, record, nullptr);
+      out = std::move(record);
     }
-    return track;
   }
 
-  static MainCommander_QV Header(simdjson::dom::element e) {
-    MainCommander_QV h;
+  // The members of a record; bit i of `seen` tells whether member i is present.
+  template <class R>
+  void Fields(simdjson::dom::element e, R& out, uint32_t* seen) const {
     for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      const simdjson::dom::element v = field.value;
-      if (key == "MapAuthor") {
-        h.MapAuthor = NullableString(v);
-      } else if (key == "MusicAuthor") {
-        h.MusicAuthor = NullableString(v);
-      } else if (key == "Artist") {
-        h.Artist = NullableString(v);
-      } else if (key == "BackgroundPath") {
-        h.BackgroundPath = NullableString(v);
-      } else if (key == "TimeOffset") {
-        h.TimeOffset = Float(v);
-      } else if (key == "Speed") {
-        h.Speed = Float(v);
-      } else if (key == "Size") {
-        const simdjson::dom::array items = Arr(v);
-        if (items.size() != 2) throw FastPathMiss{};
-        h.Size = {Float(items.at(0).value_unsafe()), Float(items.at(1).value_unsafe())};
-      } else if (key == "NeregolDreamLevel") {
-        h.NeregolDreamLevel = Float(v);
-      } else if (key == "RelativeAudioPath") {
-        h.RelativeAudioPath = String(v);
-      } else if (key == "NoteClipNum") {
-        h.NoteClipNum = Int32(v);
-      } else if (key == "BackgroundTheme") {
-        h.BackgroundTheme = Theme(v);
-      } else if (key == "JudgementTheme") {
-        h.JudgementTheme = Theme(v);
-      }
+      // Copies, not the iterator's pair by reference: a pair kept in memory and
+      // read back whole stalls the processor on every member.
+      const simdjson::dom::element text = field.value;
+      FindChartMember<R>(field.key, [&out, text, seen, this](auto index) {
+        ReadChartMember<R, decltype(index)::value>(
+            out, forPlay_, seen, [text] { return text.is_null(); },
+            [text](bool asArray) {
+              if (asArray) (void)Arr(text);
+            },
+            [this, text](auto& value) { Value(text, value); });
+      });
     }
-    return h;
-  }
-
-  static TimingPoint_QV Point(simdjson::dom::element e) {
-    TimingPoint_QV p;
-    for (auto field : Obj(e)) {
-      const std::string_view key = field.key;
-      if (key == "Time")
-        p.Time = Float(field.value);
-      else if (key == "Bpm")
-        p.Bpm = Float(field.value);
-      else if (key == "Beat")
-        p.Beat = Float(field.value);
-    }
-    return p;
   }
 
   bool forPlay_;

@@ -5,10 +5,13 @@
 
 namespace Map {
 
-// Maps chart text onto the records. One walk serves both readers: the play
-// reader skips what gameplay never looks at, and neither trusts the text:
-// every value is checked, including members nobody reads, so text that is
-// not JSON is always refused.
+// Maps chart text onto the records, for the full reader and the play reader
+// (which skips what gameplay never looks at). Clean text takes a fast walk
+// over simdjson's DOM; text with anything to report is walked again keeping
+// positions, so every problem comes back with its line and column. Both walks
+// follow the records' member tables (ChartMembers.h). Neither trusts the
+// text: every value is checked, including members nobody reads, so text that
+// is not JSON is always refused.
 class ChartReader {
 public:
   static ChartParseResult Read(std::string_view text, bool forPlay);

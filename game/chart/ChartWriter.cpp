@@ -1,11 +1,14 @@
 #include "game/chart/ChartWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 #include <simdjson.h>
 
+#include "game/chart/ChartMembers.h"
 #include "game/chart/QvTqv.h"
 
 namespace Map {
@@ -33,134 +36,53 @@ class TextWriter {
 public:
   explicit TextWriter(std::string& out) : out_(out) {}
 
-  void Chart(const QvTqv& map) {
-    BeginObject();
-    Key("MainQv");
-    Header(map.MainQv);
-    Key("TrackQv");
-    Array(map.TrackQv, [&](const TrackController_QV& t) { Track(t); });
-    Key("TimingPoints");
-    Array(map.TimingPoints, [&](const TimingPoint_QV& p) { TimingPoint(p); });
-    Key("JudgedDeviation");
-    if (map.JudgedDeviation)
-      Array(*map.JudgedDeviation, [&](int32_t d) { Int(d); });
-    else
-      out_ += "null";
-    EndObject();
-  }
+  void Chart(const QvTqv& map) { Value(map); }
 
 private:
-  void Header(const MainCommander_QV& h) {
-    BeginObject();
-    Key("MapAuthor");
-    String(h.MapAuthor);
-    Key("MusicAuthor");
-    String(h.MusicAuthor);
-    Key("Artist");
-    String(h.Artist);
-    Key("BackgroundPath");
-    String(h.BackgroundPath);
-    Key("TimeOffset");
-    Float(h.TimeOffset);
-    Key("Speed");
-    Float(h.Speed);
-    Key("Size");
-    Array(h.Size, [&](float v) { Float(v); });
-    Key("NeregolDreamLevel");
-    Float(h.NeregolDreamLevel);
-    Key("RelativeAudioPath");
-    String(h.RelativeAudioPath);
-    Key("NoteClipNum");
-    Int(h.NoteClipNum);
-    Key("BackgroundTheme");
-    Theme(h.BackgroundTheme);
-    Key("JudgementTheme");
-    Theme(h.JudgementTheme);
-    EndObject();
-  }
+  // ---- values by the type of the member that holds them ----
 
-  void Track(const TrackController_QV& t) {
-    BeginObject();
-    Key("NoteList");
-    Array(t.NoteList, [&](const IntegralNote_QV& g) { Group(g); });
-    Key("TrackKeyNum");
-    Int(t.TrackKeyNum);
-    Key("TrackValue");
-    Float(t.TrackValue);
-    EndObject();
-  }
-
-  void Group(const IntegralNote_QV& g) {
-    BeginObject();
-    Key("MasterNote");
-    Note(g.MasterNote);
-    Key("UnrealNotes");
-    Array(g.UnrealNotes, [&](const Note_QV& n) { Note(n); });
-    EndObject();
-  }
-
-  void Note(const Note_QV& n) {
-    BeginObject();
-    Key("InteractiveEvents");
-    Int(static_cast<int32_t>(n.InteractiveEvents));
-    Key("EventValue");
-    if (n.EventValue.empty()) {
+  void Value(float v) { Float(v); }
+  void Value(int32_t v) { Int(v); }
+  void Value(bool v) { out_ += v ? "true" : "false"; }
+  void Value(const std::string& s) { EscapedString(s); }
+  void Value(const std::optional<std::string>& s) { String(s); }
+  void Value(ThemeType t) { Theme(t); }
+  void Value(NoteType t) { Int(static_cast<int32_t>(t)); }
+  void Value(InteractiveEvent e) { Int(static_cast<int32_t>(e)); }
+  void Value(EasingType e) { Int(static_cast<int32_t>(e)); }
+  void Value(const std::map<InteractiveEvent, float>& events) {
+    if (events.empty()) {
       out_ += "{}";
-    } else {
-      BeginObject();
-      for (const auto& [event, value] : n.EventValue) {
-        Key(ChartEnums::ToString(event));
-        Float(value);
-      }
-      EndObject();
+      return;
     }
-    Key("ParentTrackKeyNum");
-    Int(n.ParentTrackKeyNum);
-    Key("JudgeTime");
-    Float(n.JudgeTime);
-    Key("TimeFloat");
     BeginObject();
-    Key("FlexibleFloats");
-    Array(n.TimeFloat.FlexibleFloats, [&](const FlexibleFloat& s) { Segment(s); });
-    EndObject();
-    Key("TrackValue");
-    Float(n.TrackValue);
-    Key("VisibleNoteLength");
-    Float(n.VisibleNoteLength);
-    Key("Type");
-    Int(static_cast<int32_t>(n.Type));
-    Key("ClipNum");
-    Int(n.ClipNum);
-    Key("IsHoldBody");
-    out_ += n.IsHoldBody ? "true" : "false";
+    for (const auto& [event, value] : events) {
+      Key(ChartEnums::ToString(event));
+      Float(value);
+    }
     EndObject();
   }
-
-  void Segment(const FlexibleFloat& s) {
-    BeginObject();
-    Key("Curve");
-    Int(static_cast<int32_t>(s.Curve()));
-    Key("EndTime");
-    Float(s.EndTime());
-    Key("EndValue");
-    Float(s.EndValue());
-    Key("StartTime");
-    Float(s.StartTime());
-    Key("StartValue");
-    Float(s.StartValue());
-    Key("KeyName");
-    String(s.KeyName());
-    EndObject();
+  void Value(const std::array<float, 2>& pair) {
+    Array(pair, [&](float v) { Float(v); });
   }
-
-  void TimingPoint(const TimingPoint_QV& p) {
+  template <class T>
+  void Value(const std::vector<T>& items) {
+    Array(items, [&](const T& item) { Value(item); });
+  }
+  template <class T>
+  void Value(const std::optional<T>& v) {
+    if (v)
+      Value(*v);
+    else
+      out_ += "null";
+  }
+  template <ChartRecord R>
+  void Value(const R& record) {
     BeginObject();
-    Key("Time");
-    Float(p.Time);
-    Key("Bpm");
-    Float(p.Bpm);
-    Key("Beat");
-    Float(p.Beat);
+    ForEachChartMember<R>([&](const auto& member) {
+      Key(member.name);
+      Value(record.*member.field);
+    });
     EndObject();
   }
 
@@ -279,38 +201,45 @@ private:
   bool first_ = true;
 };
 
-ChartJson NoteJson(const Note_QV& n) {
-  ChartJson j = ChartJson::object();
-  j["InteractiveEvents"] = static_cast<int32_t>(n.InteractiveEvents);
-  ChartJson events = ChartJson::object();
-  for (const auto& [event, value] : n.EventValue)
-    events[ChartEnums::ToString(event)] = FloatJson(value);
-  j["EventValue"] = std::move(events);
-  j["ParentTrackKeyNum"] = n.ParentTrackKeyNum;
-  j["JudgeTime"] = FloatJson(n.JudgeTime);
-  ChartJson segments = ChartJson::array();
-  for (const FlexibleFloat& s : n.TimeFloat.FlexibleFloats) {
-    ChartJson seg = ChartJson::object();
-    seg["Curve"] = static_cast<int32_t>(s.Curve());
-    seg["EndTime"] = FloatJson(s.EndTime());
-    seg["EndValue"] = FloatJson(s.EndValue());
-    seg["StartTime"] = FloatJson(s.StartTime());
-    seg["StartValue"] = FloatJson(s.StartValue());
-    seg["KeyName"] = StringJson(s.KeyName());
-    segments.push_back(std::move(seg));
-  }
-  j["TimeFloat"] = ChartJson::object({{"FlexibleFloats", std::move(segments)}});
-  j["TrackValue"] = FloatJson(n.TrackValue);
-  j["VisibleNoteLength"] = FloatJson(n.VisibleNoteLength);
-  j["Type"] = static_cast<int32_t>(n.Type);
-  j["ClipNum"] = n.ClipNum;
-  j["IsHoldBody"] = n.IsHoldBody;
-  return j;
-}
-
-ChartJson ThemeJson(ThemeType t) {
+// The same chart as a tree of nlohmann values, member for member.
+ChartJson Json(float v) { return FloatJson(v); }
+ChartJson Json(int32_t v) { return ChartJson(v); }
+ChartJson Json(bool v) { return ChartJson(v); }
+ChartJson Json(const std::string& s) { return ChartJson(s); }
+ChartJson Json(const std::optional<std::string>& s) { return StringJson(s); }
+ChartJson Json(ThemeType t) {
   const std::string_view name = ChartEnums::Name(t);
   return name.empty() ? ChartJson(static_cast<int32_t>(t)) : ChartJson(std::string(name));
+}
+ChartJson Json(NoteType t) { return ChartJson(static_cast<int32_t>(t)); }
+ChartJson Json(InteractiveEvent e) { return ChartJson(static_cast<int32_t>(e)); }
+ChartJson Json(EasingType e) { return ChartJson(static_cast<int32_t>(e)); }
+ChartJson Json(const std::map<InteractiveEvent, float>& events) {
+  ChartJson j = ChartJson::object();
+  for (const auto& [event, value] : events) j[ChartEnums::ToString(event)] = FloatJson(value);
+  return j;
+}
+ChartJson Json(const std::array<float, 2>& pair) {
+  return ChartJson::array({FloatJson(pair[0]), FloatJson(pair[1])});
+}
+template <ChartRecord R>
+ChartJson Json(const R& record);
+template <class T>
+ChartJson Json(const std::vector<T>& items) {
+  ChartJson j = ChartJson::array();
+  for (const T& item : items) j.push_back(Json(item));
+  return j;
+}
+template <class T>
+ChartJson Json(const std::optional<T>& v) {
+  return v ? Json(*v) : ChartJson(nullptr);
+}
+template <ChartRecord R>
+ChartJson Json(const R& record) {
+  ChartJson j = ChartJson::object();
+  ForEachChartMember<R>(
+      [&](const auto& member) { j[std::string(member.name)] = Json(record.*member.field); });
+  return j;
 }
 
 }  // namespace
@@ -331,61 +260,6 @@ std::string ChartWriter::Write(const QvTqv& map) {
   return out;
 }
 
-ChartJson ChartWriter::ToJson(const QvTqv& map) {
-  const MainCommander_QV& h = map.MainQv;
-  ChartJson header = ChartJson::object();
-  header["MapAuthor"] = StringJson(h.MapAuthor);
-  header["MusicAuthor"] = StringJson(h.MusicAuthor);
-  header["Artist"] = StringJson(h.Artist);
-  header["BackgroundPath"] = StringJson(h.BackgroundPath);
-  header["TimeOffset"] = FloatJson(h.TimeOffset);
-  header["Speed"] = FloatJson(h.Speed);
-  header["Size"] = ChartJson::array({FloatJson(h.Size[0]), FloatJson(h.Size[1])});
-  header["NeregolDreamLevel"] = FloatJson(h.NeregolDreamLevel);
-  header["RelativeAudioPath"] = h.RelativeAudioPath;
-  header["NoteClipNum"] = h.NoteClipNum;
-  header["BackgroundTheme"] = ThemeJson(h.BackgroundTheme);
-  header["JudgementTheme"] = ThemeJson(h.JudgementTheme);
-
-  ChartJson tracks = ChartJson::array();
-  for (const TrackController_QV& t : map.TrackQv) {
-    ChartJson groups = ChartJson::array();
-    for (const IntegralNote_QV& g : t.NoteList) {
-      ChartJson followers = ChartJson::array();
-      for (const Note_QV& n : g.UnrealNotes) followers.push_back(NoteJson(n));
-      ChartJson group = ChartJson::object();
-      group["MasterNote"] = NoteJson(g.MasterNote);
-      group["UnrealNotes"] = std::move(followers);
-      groups.push_back(std::move(group));
-    }
-    ChartJson track = ChartJson::object();
-    track["NoteList"] = std::move(groups);
-    track["TrackKeyNum"] = t.TrackKeyNum;
-    track["TrackValue"] = FloatJson(t.TrackValue);
-    tracks.push_back(std::move(track));
-  }
-
-  ChartJson points = ChartJson::array();
-  for (const TimingPoint_QV& p : map.TimingPoints) {
-    ChartJson point = ChartJson::object();
-    point["Time"] = FloatJson(p.Time);
-    point["Bpm"] = FloatJson(p.Bpm);
-    point["Beat"] = FloatJson(p.Beat);
-    points.push_back(std::move(point));
-  }
-
-  ChartJson root = ChartJson::object();
-  root["MainQv"] = std::move(header);
-  root["TrackQv"] = std::move(tracks);
-  root["TimingPoints"] = std::move(points);
-  if (map.JudgedDeviation) {
-    ChartJson deviations = ChartJson::array();
-    for (int32_t d : *map.JudgedDeviation) deviations.push_back(d);
-    root["JudgedDeviation"] = std::move(deviations);
-  } else {
-    root["JudgedDeviation"] = nullptr;
-  }
-  return root;
-}
+ChartJson ChartWriter::ToJson(const QvTqv& map) { return Json(map); }
 
 }  // namespace Map

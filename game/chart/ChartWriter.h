@@ -15,7 +15,8 @@ using ChartJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::
 
 // Writes chart text straight from the records. It produces the same bytes as
 // ToJson(map).dump(2) without building the tree first, which matters for the
-// editor's save of a large chart.
+// editor's save of a large chart. Both forms follow the records' member
+// tables (ChartMembers.h), as the readers do.
 class ChartWriter {
 public:
   static void Write(std::string& out, const QvTqv& map);

@@ -7,6 +7,9 @@
 
 namespace Map {
 
+template <class Record>
+struct ChartMembers;
+
 // One eased stretch of a keyframed value: [StartTime, EndTime) in chart time.
 class FlexibleFloat {
 public:
@@ -36,6 +39,7 @@ public:
   bool operator==(const FlexibleFloat&) const = default;
 
 private:
+  friend struct ChartMembers<FlexibleFloat>;  // the chart text form
   EasingType curve_;
   float endTime_;
   float endValue_;

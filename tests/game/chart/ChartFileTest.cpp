@@ -29,11 +29,16 @@ std::string ChartWithNote(const std::string& note) {
          "}}]}]}";
 }
 
+// A chart with no tracks whose header has `members`.
+std::string ChartWithHeader(const std::string& members) {
+  return R"({"MainQv": {)" + members + R"(}, "TrackQv": []})";
+}
+
 const Note_QV& OnlyNote(const ChartParseResult& r) {
   return r.map->TrackQv.at(0).NoteList.at(0).MasterNote;
 }
 
-TEST(ChartSave, NewChartHasTheDocumentedText) {
+TEST(ChartSave, NewChartWritesTheCommittedTextButNotItsFolder) {
   const QvTqv map = QvTqv::MakeNew("/charts/set", "song.ogg");
   EXPECT_EQ(map.Save(), ReadBytes(Charts / "new_chart.json"));
   EXPECT_EQ(map.MainQv.MapSetFolder, "/charts/set");
@@ -239,6 +244,69 @@ TEST(ChartParse, ErrorsCarryLineAndColumn) {
   ASSERT_TRUE(b.error->hasPosition) << b.error->ToString();
   EXPECT_EQ(b.error->line, 2);
   EXPECT_EQ(b.error->column, 25);
+}
+
+// What an author reads in the log, word for word and with its place: each
+// kind of problem once, in the header (the read stops) and in a note (the
+// note loses the member).
+TEST(ChartParse, ProblemsAreReportedWordForWord) {
+  struct Case {
+    std::string text;
+    std::string expected;
+    // The play reader starts from an empty chart and skips what play never reads.
+    bool alsoForPlay = true;
+  };
+  const Case cases[] = {
+      {"{\"MainQv\": {\"MapAuthor\": \"ab\xC3\x28\"}, \"TrackQv\": []}",
+       "line 1, column 29: the chart is not UTF-8 text"},
+      {"{\"MainQv\": {},\n \"TrackQv\": [",
+       "line 2, column 13: the chart is not valid JSON: it is cut off, or text follows its "
+       "closing brace"},
+      {"[1]", "line 1, column 1: a chart must be a JSON object"},
+      {R"({"MainQv": {}, "TrackQv": [], "Extra": nul})",
+       "line 1, column 40: the chart is not valid JSON: a word that is not true, false or null"},
+      {ChartWithHeader(R"("Speed": "fast")"),
+       R"(line 1, column 22: "Speed" should be a number, not the string "fast")"},
+      {ChartWithHeader(R"("NoteClipNum": 0.5)"),
+       R"(line 1, column 28: "NoteClipNum" should be a whole number)"},
+      {ChartWithHeader(R"("NoteClipNum": 4294967296)"),
+       R"(line 1, column 38: "NoteClipNum" is out of range)"},
+      {ChartWithHeader(R"("RelativeAudioPath": 3)"),
+       R"(line 1, column 34: "RelativeAudioPath" should be a string, not a number)"},
+      {ChartWithHeader(R"("BackgroundTheme": 7)"),
+       R"(line 1, column 33: "BackgroundTheme": 7 is not one of its values)"},
+      {ChartWithHeader(R"("BackgroundTheme": [1])"),
+       R"(line 1, column 32: "BackgroundTheme" should be a number or a name, not an array)"},
+      {ChartWithHeader(R"("Size": [1, 2, 3])"),
+       R"(line 1, column 21: "Size" should hold two numbers, not 3)"},
+      {R"({"MainQv": [], "TrackQv": []})",
+       R"(line 1, column 12: "MainQv" should be an object, not an array)"},
+      {R"({"MainQv": {}, "TrackQv": {}})",
+       R"(line 1, column 27: "TrackQv" should be an array, not an object)"},
+      {R"({"MainQv": {}, "TrackQv": [{"NoteList": [{"MasterNote": x}]}]})",
+       R"(line 1, column 57: "MasterNote" should be an object, not an invalid value)"},
+      {R"({"MainQv": {}, "TrackQv": null})",
+       R"(argument missing: trackQv (the chart has no "TrackQv" track list))", false},
+      {ChartWithNote(R"("IsHoldBody": 1)"),
+       R"(line 1, column 90: "IsHoldBody" should be true or false, not a number)"},
+      {ChartWithNote(R"("JudgeTime": null)"),
+       R"(line 1, column 89: "JudgeTime" should be a number, not null)"},
+      {ChartWithNote(R"("Type": "Banana")"),
+       R"(line 1, column 84: "Type": "Banana" is not one of its names)"},
+      {ChartWithNote(R"("EventValue": {"Bogus": 1})"),
+       R"(line 1, column 100: "EventValue": "Bogus" is not an event name)", false},
+      {ChartWithNote(R"("TimeFloat": {"FlexibleFloats": [7]})"),
+       R"(line 1, column 109: "FlexibleFloats" should be an object, not a number)", false},
+  };
+  for (const auto& [text, expected, alsoForPlay] : cases) {
+    for (bool forPlay : {false, true}) {
+      if (forPlay && !alsoForPlay) continue;
+      const ChartParseResult r = forPlay ? QvTqv::ParseForPlay(text) : QvTqv::ParseJson(text);
+      const std::string got =
+          r ? (r.recovered.empty() ? "(nothing)" : r.recovered[0].ToString()) : r.error->ToString();
+      EXPECT_EQ(got, expected) << (forPlay ? "play: " : "full: ") << text;
+    }
+  }
 }
 
 TEST(ChartParse, FilesThatCannotBeOpenedFailCleanly) {
