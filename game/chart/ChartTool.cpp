@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "game/chart/ChartFile.h"
 #include "game/chart/QvTqv.h"
@@ -40,10 +45,89 @@ std::optional<ChartParseResult> Load(const std::string& file, std::ostream& err)
   return result;
 }
 
+// Lines of the "Type" members of master notes that are Select notes, in text
+// order. A small scan of the text: the chart model keeps no positions.
+std::vector<int> SelectLines(const std::string& text) {
+  struct Open {
+    bool object;
+    std::string key;  // member name that opened this container
+  };
+  std::vector<Open> stack;
+  std::vector<int> lines;
+  std::string lastString, pendingKey;
+  bool typeValue = false;  // the next value is a master note's "Type"
+  int line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == '"') {
+      std::string str;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        if (text[i] == '\n') ++line;
+        str += text[i];
+      }
+      size_t j = i + 1;
+      while (j < text.size() &&
+             (text[j] == ' ' || text[j] == '\t' || text[j] == '\r' || text[j] == '\n'))
+        ++j;
+      if (j < text.size() && text[j] == ':' && !stack.empty() && stack.back().object) {
+        pendingKey = str;
+        typeValue = str == "Type" && stack.back().key == "MasterNote";
+      } else if (typeValue) {
+        if (str == "Select") lines.push_back(line);
+        typeValue = false;
+      }
+    } else if (c == '{' || c == '[') {
+      stack.push_back({c == '{', !stack.empty() && stack.back().object ? pendingKey : ""});
+      typeValue = false;
+    } else if (c == '}' || c == ']') {
+      if (!stack.empty()) stack.pop_back();
+      typeValue = false;
+    } else if (typeValue && (c == '-' || (c >= '0' && c <= '9'))) {
+      size_t j = i;
+      while (j < text.size() &&
+             (text[j] == '-' || text[j] == '+' || text[j] == '.' || text[j] == 'e' ||
+              text[j] == 'E' || (text[j] >= '0' && text[j] <= '9')))
+        ++j;
+      if (std::strtod(text.substr(i, j - i).c_str(), nullptr) ==
+          static_cast<double>(NoteType::Select))
+        lines.push_back(line);
+      i = j - 1;
+      typeValue = false;
+    }
+  }
+  return lines;
+}
+
+// A touch never takes a Select note, so a chart that holds one can never be
+// cleared in play; say so for every one, where it stands.
+void WarnAboutSelectNotes(const std::string& file, const QvTqv& map, std::ostream& err) {
+  std::vector<float> times;
+  for (const TrackController_QV& track : map.TrackQv)
+    for (const IntegralNote_QV& group : track.NoteList)
+      if (group.MasterNote.Type == NoteType::Select) times.push_back(group.MasterNote.JudgeTime);
+  if (times.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<int> lines = SelectLines(text.str());
+  const bool placed = lines.size() == times.size();
+  for (size_t i = 0; i < times.size(); ++i) {
+    err << file;
+    if (placed) err << ":" << lines[i];
+    err << ": warning: Select note at " << times[i]
+        << " s cannot be hit in play: a touch never takes a Select note, so it always ends as a "
+           "miss\n";
+  }
+}
+
 int Check(const std::string& file, std::ostream& out, std::ostream& err) {
   auto result = Load(file, err);
   if (!result) return 1;
   const QvTqv& map = *result->map;
+  WarnAboutSelectNotes(file, map, err);
   std::array<size_t, 6> perType{};
   size_t masters = 0, followers = 0, unplaced = 0, otherType = 0;
   std::optional<float> first, last;

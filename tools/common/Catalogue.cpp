@@ -83,6 +83,7 @@ Catalogue Catalogue::Read(const fs::path& folder) {
     const fs::path file = folder / name;
     const json doc = ReadJson(file);
     Chapter ch;
+    ch.file = name;
     ch.identifier = Str(doc, "identifier", file, true);
     ch.illustration = Str(doc, "illustration", file);
     CheckResourcePath(ch.illustration, "illustration", file);

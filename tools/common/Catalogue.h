@@ -26,6 +26,7 @@ public:
     std::string musicClip;
   };
   struct Chapter {
+    std::string file;  // relative to the catalogue folder
     std::string identifier;
     std::string illustration;
     std::vector<Level> levels;

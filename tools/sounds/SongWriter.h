@@ -3,23 +3,33 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/SongPlan.h"
+#include "tools/common/SongEvents.h"
 
 namespace qvtools {
 
-// Renders the generated songs and writes sound files (mono, 48 kHz).
+// Turns note events into the sound files the game ships.
 class SongWriter {
 public:
-  // A steady four-on-the-floor tune on the plan's beat grid: kick on every
-  // beat, snare on two and four, hats between, a bass and a seeded melody
-  // over a four-chord loop. The first bar is drums only, to count the player in.
-  static std::vector<float> Render(const SongPlan& plan);
+  // Every song is brought to this loudness, so none sounds louder than the
+  // one before it in the level select's preview.
+  static constexpr double kTargetLufs = -16.0;
+  static constexpr double kOggCompression = 0.62;
 
-  // 16-bit PCM WAV, written atomically.
+  // Renders the whole song and brings it to the target loudness; the gain
+  // used goes to *gainDb.
+  static std::vector<float> Master(const SongEvents& song, const std::string& soundFont,
+                                   double* gainDb = nullptr);
+
+  // The offset screen's click: a steady tempo, the first click on the very
+  // first sample, an accent every four.
+  static SongEvents ClickEvents();
+  static std::vector<float> ClickTrack(const SongEvents& clicks);
+
+  // 16-bit PCM WAV, mono, written atomically.
   static bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples,
                        std::string* error);
-  // Ogg Vorbis with a fixed stream serial, written atomically.
-  static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& samples,
+  // Ogg Vorbis, interleaved stereo, with a fixed stream serial, written atomically.
+  static bool WriteOgg(const std::filesystem::path& file, const std::vector<float>& stereo,
                        std::string* error);
 };
 

@@ -129,3 +129,36 @@ TEST_F(ChartToolTest, UsageMistakesExitWithTwo) {
 }
 
 }  // namespace
+
+// A Select note can never be taken by a touch, so check names each one with
+// its line; followers, other members and text that merely says "Select" are
+// not notes and stay quiet.
+TEST_F(ChartToolTest, CheckWarnsAboutEverySelectNoteWithItsLine) {
+  const fs::path chart = Write("select.json", R"({
+  "MainQv": {"MapAuthor": "Select", "RelativeAudioPath": "a.ogg"},
+  "TrackQv": [
+    {"TrackKeyNum": 0, "NoteList": [
+      {"MasterNote": {"JudgeTime": 1.5,
+                      "Type": 5},
+       "UnrealNotes": [{"Type": 5, "JudgeTime": 9.0}]},
+      {"MasterNote": {"JudgeTime": 2.0, "Type": 0, "ClipNum": 5}},
+      {"MasterNote": {"Type": "Select", "JudgeTime": 3.25}}
+    ]},
+    {"TrackKeyNum": 1, "NoteList": [
+      {"MasterNote": {"JudgeTime": 4.0, "Type": 1}}
+    ]}
+  ]
+})");
+  ASSERT_EQ(Run({"check", chart.string()}), 0) << err_.str();
+  const std::string err = err_.str();
+  const std::string tail =
+      " s cannot be hit in play: a touch never takes a Select note, so it always ends as a miss\n";
+  EXPECT_EQ(err, chart.string() + ":6: warning: Select note at 1.5" + tail + chart.string() +
+                     ":9: warning: Select note at 3.25" + tail)
+      << err;
+  EXPECT_NE(out_.str().find("Select 2)"), std::string::npos) << out_.str();
+
+  // A chart without Select notes gets no warning at all.
+  ASSERT_EQ(Run({"check", (Charts / "new_chart.json").string()}), 0) << err_.str();
+  EXPECT_EQ(err_.str().find("Select note"), std::string::npos) << err_.str();
+}
