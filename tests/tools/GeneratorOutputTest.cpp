@@ -55,6 +55,8 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 struct Generator {
   const char* name;
   const char* program;
+  const char*
+      options;  // the songs are checked by their events here; ./qv assets --check renders them
 };
 
 class ToolsGenerator : public ::testing::TestWithParam<Generator> {};
@@ -66,8 +68,9 @@ TEST_P(ToolsGenerator, IsDeterministicAndMatchesTheCommittedFiles) {
   TempDir first(std::string(GetParam().name) + "_a"), second(std::string(GetParam().name) + "_b");
   // The two runs go side by side: the picture generator takes half a minute.
   auto run = [&](const fs::path& out) {
-    return std::async(std::launch::async, [cmd = Quote(GetParam().program) + " " + Quote(out) +
-                                                 " >/dev/null"] { return Shell(cmd); });
+    return std::async(std::launch::async,
+                      [cmd = Quote(GetParam().program) + " " + GetParam().options + " " +
+                             Quote(out) + " >/dev/null"] { return Shell(cmd); });
   };
   auto a = run(first.path()), b = run(second.path());
   ASSERT_EQ(a.get(), 0);
@@ -88,9 +91,9 @@ TEST_P(ToolsGenerator, IsDeterministicAndMatchesTheCommittedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ToolsGenerator,
-                         ::testing::Values(Generator{"sprites", QV_MAKE_SPRITES},
-                                           Generator{"sounds", QV_MAKE_SOUNDS},
-                                           Generator{"charts", QV_MAKE_CHARTS}),
+                         ::testing::Values(Generator{"sprites", QV_MAKE_SPRITES, ""},
+                                           Generator{"sounds", QV_MAKE_SOUNDS, "--events-only"},
+                                           Generator{"charts", QV_MAKE_CHARTS, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Nothing under assets/ is stale: every committed file comes from a generator
@@ -98,9 +101,16 @@ INSTANTIATE_TEST_SUITE_P(All, ToolsGenerator,
 // level removes its files.
 TEST(ToolsGenerator, EveryCommittedAssetIsProduced) {
   TempDir out("all");
-  for (const char* program : {QV_MAKE_SPRITES, QV_MAKE_SOUNDS, QV_MAKE_CHARTS})
+  for (const char* program : {QV_MAKE_SPRITES, QV_MAKE_CHARTS})
     ASSERT_EQ(Shell(Quote(program) + " " + Quote(out.path()) + " >/dev/null"), 0) << program;
-  const auto produced = Tree(out.path());
+  auto produced = Tree(out.path());
+  // The rendered songs are listed rather than rendered (that takes the sound font and a while).
+  const fs::path listed = out.path() / "sounds.txt";
+  ASSERT_EQ(Shell(Quote(QV_MAKE_SOUNDS) + " --list " + Quote(out.path()) + " >" + Quote(listed)),
+            0);
+  std::istringstream lines(ReadBytes(listed));
+  produced.erase("sounds.txt");
+  for (std::string line; std::getline(lines, line);) produced[line] = "";
   for (const auto& [path, bytes] : Tree(kAssets)) {
     if (fs::path(path).filename() == "README.md" || fs::path(path).extension() == ".frag") continue;
     EXPECT_TRUE(produced.count(path)) << path << " is committed but no generator writes it";
@@ -162,8 +172,8 @@ TEST(ToolsGenerator, RefusesCatalogueNamesThatLeaveTheOutputFolder) {
     std::ostringstream level;
     level
         << R"({"identifier": "C", "levels": [{"pathFather": "C", "songID": "x", "levelDiffs": ["Reality"], )"
-        << R"("songName": "S", "MusicClip": "Music/S", ")" << c.member << R"(": ")" << c.value
-        << R"("}]})";
+        << R"("songName": "S", "MusicClip": "Music/Chapter1/PaperLantern", ")" << c.member
+        << R"(": ")" << c.value << R"("}]})";
     std::ofstream(dir.path() / "cat/chapters/c.json") << level.str();
     const fs::path out = dir.path() / "out" / "inner";
     const int raw = Shell(Quote(QV_MAKE_CHARTS) + " --catalogue " + Quote(dir.path() / "cat") +

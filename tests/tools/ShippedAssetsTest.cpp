@@ -18,23 +18,15 @@
 
 #include "game/chart/QvTqv.h"
 #include "tools/common/Catalogue.h"
-#include "tools/common/SongPlan.h"
 
 namespace fs = std::filesystem;
 using qvtools::Catalogue;
-using qvtools::SongPlan;
 
 namespace {
 
 const fs::path kAssets = QV_ASSETS_DIR;
 const fs::path kResources = kAssets / "Resources";
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Sound {
   SF_INFO info{};
@@ -50,22 +42,6 @@ Sound Decode(const fs::path& file) {
       static_cast<size_t>(sf_readf_float(sf, s.samples.data(), s.info.frames) * s.info.channels));
   sf_close(sf);
   return s;
-}
-
-float Rms(const std::vector<float>& v, size_t from, size_t count) {
-  double sum = 0;
-  size_t n = 0;
-  for (size_t i = from; i < from + count && i < v.size(); ++i, ++n) sum += v[i] * v[i];
-  return n ? static_cast<float>(std::sqrt(sum / n)) : 0.0f;
-}
-
-std::unique_ptr<Map::QvTqv> ReadChart(const fs::path& file) {
-  Map::ChartParseResult r = Map::QvTqv::ParseJson(ReadBytes(file));
-  EXPECT_TRUE(r.map) << file << ": " << (r.error ? r.error->ToString() : "");
-  EXPECT_TRUE(r.recovered.empty()) << file << " has unreadable note members";
-  EXPECT_TRUE(Map::QvTqv::ParseForPlay(ReadBytes(file)))
-      << file << " is refused by the play reader";
-  return std::move(r.map);
 }
 
 const Catalogue& Cat() {
@@ -98,168 +74,11 @@ TEST(ToolsShippedSounds, HitSoundsAreShortCleanWavs) {
   }
 }
 
-// Each level's song decodes as Ogg Vorbis, is 60-120 s long, fits the size
-// budget, and has its beats where the charts put the notes: the energy right
-// after each beat is clearly above the energy just before it.
-TEST(ToolsShippedSounds, SongsAreOggWithTheirBeatOnTheGrid) {
-  std::set<std::string> seen;
-  for (const auto& ch : Cat().chapters)
-    for (const auto& level : ch.levels) {
-      if (!seen.insert(level.musicClip).second) continue;
-      SCOPED_TRACE(level.musicClip);
-      const fs::path file = kResources / (level.musicClip + ".ogg");
-      ASSERT_TRUE(fs::exists(file));
-      EXPECT_LT(fs::file_size(file), 1'500'000u);
-      const Sound s = Decode(file);
-      ASSERT_FALSE(s.samples.empty());
-      EXPECT_EQ(s.info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG);
-      EXPECT_EQ(s.info.channels, 1);
-      const double seconds = static_cast<double>(s.info.frames) / s.info.samplerate;
-      EXPECT_GE(seconds, 60.0);
-      EXPECT_LE(seconds, 120.0);
-
-      const SongPlan plan = SongPlan::For(level.songID);
-      const size_t window = static_cast<size_t>(0.02 * s.info.samplerate);
-      int louder = 0;
-      for (int beat = 1; beat < plan.Beats(); ++beat) {
-        const size_t at =
-            static_cast<size_t>(plan.BeatTime(static_cast<float>(beat)) * s.info.samplerate);
-        if (Rms(s.samples, at, window) > 2.0f * Rms(s.samples, at - window, window)) ++louder;
-      }
-      EXPECT_GE(louder, (plan.Beats() - 1) * 9 / 10)
-          << "beats do not stand out at " << plan.bpm << " BPM";
-      // Half a beat off the grid there is no such jump, so the test above
-      // really measures the grid and not just a loud song.
-      int offGrid = 0;
-      for (int beat = 1; beat < plan.Beats(); ++beat) {
-        const size_t at = static_cast<size_t>(plan.BeatTime(beat + 0.25f) * s.info.samplerate);
-        if (Rms(s.samples, at, window) > 2.0f * Rms(s.samples, at - window, window)) ++offGrid;
-      }
-      EXPECT_LT(offGrid, (plan.Beats() - 1) / 4);
-    }
-  EXPECT_FALSE(seen.empty());
-}
-
 TEST(ToolsShippedAssets, FitTheSizeBudget) {
   uintmax_t total = 0;
   for (const auto& e : fs::recursive_directory_iterator(kAssets))
     if (e.is_regular_file()) total += e.file_size();
   EXPECT_LT(total, 60'000'000u);
-}
-
-struct ChartFacts {
-  int notes = 0;
-  std::set<Map::NoteType> kinds;
-  int chords = 0;
-  int bodies = 0;
-};
-
-// Checks one chart against its song and returns what the tier comparisons need.
-ChartFacts CheckChart(const Map::QvTqv& chart, const SongPlan& plan) {
-  ChartFacts f;
-  std::map<float, int> atTime;
-  for (const auto& track : chart.TrackQv) {
-    float previous = -1;
-    const Map::Note_QV* lastChainNote = nullptr;
-    for (const auto& group : track.NoteList) {
-      const Map::Note_QV& n = group.MasterNote;
-      ++f.notes;
-      f.kinds.insert(n.Type);
-      ++atTime[n.JudgeTime];
-      EXPECT_GT(n.JudgeTime, previous)
-          << "track " << track.TrackKeyNum << " is out of order or stacks two notes";
-      previous = n.JudgeTime;
-      EXPECT_GT(n.JudgeTime, 0.0f);
-      EXPECT_LT(n.JudgeTime, plan.LengthSeconds());
-      const float beats = n.JudgeTime / plan.BeatSeconds();
-      EXPECT_NEAR(beats * 4, std::round(beats * 4), 0.01f)
-          << n.JudgeTime << " s is off the quarter-beat grid";
-      EXPECT_EQ(n.ParentTrackKeyNum, track.TrackKeyNum);
-      EXPECT_NE(n.VisibleNoteLength, 0.0f);
-      if (n.IsHoldBody) {
-        ++f.bodies;
-        EXPECT_TRUE(n.Type == Map::NoteType::Hold || n.Type == Map::NoteType::Drag);
-        EXPECT_NE(lastChainNote, nullptr) << "a body with nothing to continue at " << n.JudgeTime;
-        if (lastChainNote) {
-          EXPECT_EQ(lastChainNote->Type, n.Type) << "a body continues a chain of the other kind";
-        }
-      }
-      if (n.Type == Map::NoteType::Hold || n.Type == Map::NoteType::Drag) lastChainNote = &n;
-    }
-  }
-  for (const auto& [t, count] : atTime)
-    if (count > 1) ++f.chords;
-  return f;
-}
-
-// Every level and tier the catalogue offers has its chart at the path the
-// game builds, it reads back cleanly, sits on its song's beats, and the
-// tiers grow denser from easiest to hardest.
-TEST(ToolsShippedCharts, EveryCatalogueTierHasAPlayableChartOnTheBeat) {
-  int charts = 0;
-  for (const auto& ch : Cat().chapters)
-    for (const auto& level : ch.levels) {
-      const SongPlan plan = SongPlan::For(level.songID);
-      int previousNotes = 0;
-      for (const std::string& tier : level.tiers) {
-        const fs::path file =
-            kResources / "Chart" / level.chapterID / level.songName / (tier + ".json");
-        SCOPED_TRACE(file.string());
-        ASSERT_TRUE(fs::exists(file));
-        auto chart = ReadChart(file);
-        ASSERT_TRUE(chart);
-        ++charts;
-        const int index = Catalogue::TierIndex(tier);
-        if (index < static_cast<int>(level.levelDifficulty.size())) {
-          EXPECT_EQ(chart->MainQv.NeregolDreamLevel, level.levelDifficulty[index]);
-        }
-        ASSERT_EQ(chart->TimingPoints.size(), 1u);
-        EXPECT_EQ(chart->TimingPoints[0].Bpm, plan.bpm);
-        const ChartFacts f = CheckChart(*chart, plan);
-        EXPECT_EQ(f.kinds.size(), 6u) << "every tier shows all six kinds";
-        EXPECT_GT(f.bodies, 0) << "no Hold or Drag chain";
-        EXPECT_GT(f.notes, previousNotes) << tier << " is not denser than the tier below";
-        if (index >= 2) {
-          EXPECT_GT(f.chords, 0) << "no notes sharing a time";
-        }
-        previousNotes = f.notes;
-      }
-    }
-  EXPECT_GT(charts, 0);
-}
-
-TEST(ToolsShippedCharts, DemoChartSetPointsAtItsSong) {
-  const fs::path folder = kAssets / "StreamingAssets" / SongPlan::kDemoFolder;
-  auto chart = ReadChart(folder / (std::string(SongPlan::kDemoName) + ".json"));
-  ASSERT_TRUE(chart);
-  chart->MainQv.MapSetFolder = folder.string();
-  EXPECT_TRUE(fs::exists(chart->MainQv.AbsoluteAudioPath())) << chart->MainQv.AbsoluteAudioPath();
-  CheckChart(*chart, SongPlan::For(SongPlan::kDemoSongID));
-}
-
-// Benchmark charts have exactly the asked number of notes on the asked tracks.
-TEST(ToolsShippedCharts, BenchChartsHaveTheAskedSize) {
-  const fs::path out = fs::temp_directory_path() / ("qv_tools_bench_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  ASSERT_EQ(std::system(("'" + std::string(QV_MAKE_CHARTS) + "' --bench 5000 --tracks 8 '" +
-                         out.string() + "' >/dev/null")
-                            .c_str()),
-            0);
-  auto chart = ReadChart(out / "bench_5000.json");
-  fs::remove_all(out);
-  ASSERT_TRUE(chart);
-  ASSERT_EQ(chart->TrackQv.size(), 8u);
-  int notes = 0;
-  std::set<Map::NoteType> kinds;
-  for (const auto& t : chart->TrackQv) {
-    EXPECT_EQ(t.NoteList.size(), 625u);
-    for (const auto& g : t.NoteList) {
-      kinds.insert(g.MasterNote.Type);
-      ++notes;
-    }
-  }
-  EXPECT_EQ(notes, 5000);
-  EXPECT_EQ(kinds.size(), 6u);
 }
 
 SDL_Surface* LoadRgba(const fs::path& file) {

@@ -109,9 +109,7 @@ public:
     return -1;
   }
 
-  bool IsOnset(double t) const {
-    return std::binary_search(onsets_.begin(), onsets_.end(), t);
-  }
+  bool IsOnset(double t) const { return std::binary_search(onsets_.begin(), onsets_.end(), t); }
 
   const SongEvents& song_;
   Random rnd_;
@@ -306,7 +304,8 @@ Map::QvTqv ChartPlanner::Build(const SongEvents& song, int tier, const Header& h
     if (tier <= 1 && busyChain(n.time, rule.gap)) continue;
     const float pos = pl.PosOf(n.key);
     const bool quick = n.beats <= 0.5;
-    if (quick && n.time - lastAny >= rule.gap * 0.6 && pl.rnd_.Chance(static_cast<float>(rule.slickShare))) {
+    if (quick && n.time - lastAny >= rule.gap * 0.6 &&
+        pl.rnd_.Chance(static_cast<float>(rule.slickShare))) {
       pl.plans_.push_back({n.time, NoteType::Slick, pos, false, -1});
       lastAny = n.time;
       continue;
@@ -348,7 +347,8 @@ Map::QvTqv ChartPlanner::Build(const SongEvents& song, int tier, const Header& h
     if (c > songEnd) continue;
     bool merged = false;
     for (Plan& p : pl.plans_)
-      if (std::abs(p.time - c) < 1e-6 && p.type == NoteType::Tap) p.type = NoteType::Flick, merged = true;
+      if (std::abs(p.time - c) < 1e-6 && p.type == NoteType::Tap)
+        p.type = NoteType::Flick, merged = true;
     if (merged) continue;
     const std::vector<double> t = touches();
     if (!roomAt(t, c, rule.gap) || (tier <= 1 && busyChain(c, rule.gap))) continue;
@@ -364,8 +364,10 @@ Map::QvTqv ChartPlanner::Build(const SongEvents& song, int tier, const Header& h
     int fromTier;
     NoteType type;
   };
-  const Stream streams[] = {{&pl.kicks_, 0, NoteType::Tap},   {&pl.snares_, 1, NoteType::Tap},
-                            {&pl.bass_, 2, NoteType::Tap},    {&pl.hats_, 3, NoteType::Slick},
+  const Stream streams[] = {{&pl.kicks_, 0, NoteType::Tap},
+                            {&pl.snares_, 1, NoteType::Tap},
+                            {&pl.bass_, 2, NoteType::Tap},
+                            {&pl.hats_, 3, NoteType::Slick},
                             {&pl.comps_, 3, NoteType::Tap}};
   bool hand = false;
   for (const Stream& st : streams) {
@@ -382,7 +384,8 @@ Map::QvTqv ChartPlanner::Build(const SongEvents& song, int tier, const Header& h
       float pos = near + (hand ? 70.0f : -70.0f);
       if (std::abs(pos) > kEdge) pos = near - (hand ? 70.0f : -70.0f);
       pos = Clamp(pos);
-      const NoteType type = st.type == NoteType::Slick && pl.rnd_.Chance(0.5f) ? NoteType::Tap : st.type;
+      const NoteType type =
+          st.type == NoteType::Slick && pl.rnd_.Chance(0.5f) ? NoteType::Tap : st.type;
       pl.plans_.push_back({d, type, pos, false, -1});
       if (TapLike(type, false)) t.insert(std::upper_bound(t.begin(), t.end(), d), d);
     }
@@ -458,8 +461,8 @@ Map::QvTqv ChartPlanner::Tutorial(const SongEvents& song, const Header& header) 
         if (n->beats >= 2 && s.name == "finale")
           pl.HoldChain(*n, pos, 0);
         else
-          pl.plans_.push_back({n->time, n->velocity >= 110 ? NoteType::Flick : NoteType::Tap, pos,
-                               false, -1});
+          pl.plans_.push_back(
+              {n->time, n->velocity >= 110 ? NoteType::Flick : NoteType::Tap, pos, false, -1});
         last = n->time;
       }
     }
@@ -490,11 +493,13 @@ std::vector<ChartPlanner::Lesson> ChartPlanner::Lessons(const SongEvents& song,
     for (const auto& t : tutorial.TrackQv)
       for (const auto& g : t.NoteList) {
         const Map::Note_QV& n = g.MasterNote;
-        if (n.Type != k.type || n.JudgeTime < section->start || (k.chord && atTime[n.JudgeTime] < 2))
+        if (n.Type != k.type || n.JudgeTime < section->start ||
+            (k.chord && atTime[n.JudgeTime] < 2))
           continue;
         if (first < 0 || n.JudgeTime < first) first = n.JudgeTime;
       }
-    if (first >= 0) lessons.push_back({k.section, k.type, k.chord, section->start, section->end, first});
+    if (first >= 0)
+      lessons.push_back({k.section, k.type, k.chord, section->start, section->end, first});
   }
   return lessons;
 }

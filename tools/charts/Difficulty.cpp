@@ -59,8 +59,8 @@ Difficulty::Facts Difficulty::Measure(const Map::QvTqv& chart) {
 
 float Difficulty::Constant(const Facts& f) {
   if (f.notes == 0) return 1.0f;
-  const double raw = -0.8 + 1.9 * f.density + 0.35 * (f.peak - f.density) + 6.0 * f.chords +
-                     0.1 * f.kinds;
+  const double raw =
+      -0.8 + 1.9 * f.density + 0.35 * (f.peak - f.density) + 6.0 * f.chords + 0.1 * f.kinds;
   const double clamped = std::clamp(raw, 1.0, 15.9);
   return static_cast<float>(std::round(clamped * 10.0) / 10.0);
 }

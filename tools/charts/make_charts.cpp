@@ -96,7 +96,8 @@ void UpdateCatalogue(const fs::path& folder, const std::vector<Measured>& levels
   std::string error;
   std::map<std::string, Json> files;
   for (const Measured& m : levels) {
-    if (!files.count(m.chapterFile)) files[m.chapterFile] = Json::parse(ReadText(folder / m.chapterFile));
+    if (!files.count(m.chapterFile))
+      files[m.chapterFile] = Json::parse(ReadText(folder / m.chapterFile));
     for (Json& level : files[m.chapterFile]["levels"])
       if (level["songName"] == m.songName) {
         Json values = Json::array();
@@ -112,17 +113,19 @@ void UpdateCatalogue(const fs::path& folder, const std::vector<Measured>& levels
   // The song table of the catalogue's README, between its two markers.
   const std::string begin = "<!-- song table: written by make_charts --update-catalogue -->";
   const std::string end = "<!-- end of song table -->";
-  std::string table = begin + "\n\n| song | chapter | tempo (BPM) | key | style | lead | length | "
-                              "Reality | Illusion | Twist | Ruin | Neregol |\n"
-                              "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
+  std::string table = begin +
+                      "\n\n| song | chapter | tempo (BPM) | key | style | lead | length | "
+                      "Reality | Illusion | Twist | Ruin | Neregol |\n"
+                      "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
   for (const Measured& m : levels) {
     std::string tempo;
     for (const auto& t : m.song.tempo) tempo += (tempo.empty() ? "" : " → ") + Fixed(t.bpm, 0);
     const int lead = m.song.PartWithRole("lead");
     const int seconds = static_cast<int>(m.song.sections.back().end + 0.5);
     table += "| " + m.songName + " | " + m.chapter + " | " + tempo + " | " + m.song.key + " | " +
-             m.song.style + " | " + (lead >= 0 ? m.song.parts[static_cast<size_t>(lead)].name : "") +
-             " | " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+             m.song.style + " | " +
+             (lead >= 0 ? m.song.parts[static_cast<size_t>(lead)].name : "") + " | " +
+             std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
              std::to_string(seconds % 60) + " |";
     for (float c : m.constants) table += " " + (c > 0 ? Fixed(c, 1) : std::string("–")) + " |";
     table += "\n";
@@ -153,8 +156,14 @@ void UpdateCatalogue(const fs::path& folder, const std::vector<Measured>& levels
     Json curve = Json::array();
     const double span = endTime - l.start;
     curve.push_back({{"time", 0.0}, {"value", 0.0}, {"inTangent", 0.0}, {"outTangent", 0.0}});
-    curve.push_back({{"time", std::round(0.6 / span * 1000) / 1000}, {"value", 1.0}, {"inTangent", 0.0}, {"outTangent", 0.0}});
-    curve.push_back({{"time", std::round((1 - 0.8 / span) * 1000) / 1000}, {"value", 1.0}, {"inTangent", 0.0}, {"outTangent", 0.0}});
+    curve.push_back({{"time", std::round(0.6 / span * 1000) / 1000},
+                     {"value", 1.0},
+                     {"inTangent", 0.0},
+                     {"outTangent", 0.0}});
+    curve.push_back({{"time", std::round((1 - 0.8 / span) * 1000) / 1000},
+                     {"value", 1.0},
+                     {"inTangent", 0.0},
+                     {"outTangent", 0.0}});
     curve.push_back({{"time", 1.0}, {"value", 0.0}, {"inTangent", 0.0}, {"outTangent", 0.0}});
     banners.push_back({{"StartTime", std::round(l.start * 1000) / 1000},
                        {"EndTime", std::round(endTime * 1000) / 1000},
@@ -166,7 +175,8 @@ void UpdateCatalogue(const fs::path& folder, const std::vector<Measured>& levels
                        {"color", {1.0, 1.0, 1.0, 1.0}},
                        {"curve", curve}});
   }
-  if (!qvtools::AtomicFile::Write(folder / "activities/tutorial.json", banners.dump(2) + "\n", &error))
+  if (!qvtools::AtomicFile::Write(folder / "activities/tutorial.json", banners.dump(2) + "\n",
+                                  &error))
     throw std::runtime_error(error);
 }
 

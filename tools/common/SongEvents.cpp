@@ -49,7 +49,8 @@ std::string SongEvents::ToJson() const {
   doc["beatsPerBar"] = beatsPerBar;
   doc["length"] = length;
   Json& tempos = doc["tempo"] = Json::array();
-  for (const Tempo& t : tempo) tempos.push_back({{"beat", t.beat}, {"time", t.time}, {"bpm", t.bpm}});
+  for (const Tempo& t : tempo)
+    tempos.push_back({{"beat", t.beat}, {"time", t.time}, {"bpm", t.bpm}});
   Json& secs = doc["sections"] = Json::array();
   for (const Section& s : sections)
     secs.push_back({{"name", s.name},
@@ -82,19 +83,22 @@ namespace {
 
 const Json& Member(const Json& obj, const char* key) {
   auto it = obj.find(key);
-  if (it == obj.end()) throw std::runtime_error(std::string("song events: missing \"") + key + "\"");
+  if (it == obj.end())
+    throw std::runtime_error(std::string("song events: missing \"") + key + "\"");
   return *it;
 }
 
 double Num(const Json& obj, const char* key) {
   const Json& v = Member(obj, key);
-  if (!v.is_number()) throw std::runtime_error(std::string("song events: \"") + key + "\" is not a number");
+  if (!v.is_number())
+    throw std::runtime_error(std::string("song events: \"") + key + "\" is not a number");
   return v.get<double>();
 }
 
 std::string Text(const Json& obj, const char* key) {
   const Json& v = Member(obj, key);
-  if (!v.is_string()) throw std::runtime_error(std::string("song events: \"") + key + "\" is not a string");
+  if (!v.is_string())
+    throw std::runtime_error(std::string("song events: \"") + key + "\" is not a string");
   return v.get<std::string>();
 }
 
@@ -125,7 +129,8 @@ SongEvents SongEvents::FromJson(const std::string& text) {
     s.parts.push_back({Text(p, "name"), Text(p, "role"), static_cast<int>(Num(p, "channel")),
                        static_cast<int>(Num(p, "program"))});
   for (const Json& n : Member(doc, "notes")) {
-    if (!n.is_array() || n.size() != 7) throw std::runtime_error("song events: a note needs 7 fields");
+    if (!n.is_array() || n.size() != 7)
+      throw std::runtime_error("song events: a note needs 7 fields");
     for (const Json& f : n)
       if (!f.is_number()) throw std::runtime_error("song events: note fields are numbers");
     Note note{n[0].get<int>(),    n[1].get<double>(), n[2].get<double>(), n[3].get<double>(),

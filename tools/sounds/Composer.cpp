@@ -19,8 +19,8 @@ using Groove = SongStyle::Groove;
 using Comp = SongStyle::Comp;
 
 // General MIDI drum keys.
-constexpr int kKick = 36, kSnare = 38, kRim = 37, kClap = 39, kHat = 42, kOpenHat = 46,
-              kCrash = 49, kRide = 51, kTomLow = 45, kTomMid = 47, kTomHigh = 50, kShaker = 70;
+constexpr int kKick = 36, kSnare = 38, kRim = 37, kClap = 39, kHat = 42, kOpenHat = 46, kCrash = 49,
+              kRide = 51, kTomLow = 45, kTomMid = 47, kTomHigh = 50, kShaker = 70;
 
 const std::array<int, 7>& Scale(Mode m) {
   static const std::array<int, 7> major = {0, 2, 4, 5, 7, 9, 11}, minor = {0, 2, 3, 5, 7, 8, 10},
@@ -53,10 +53,10 @@ std::string KeyName(int tonic, Mode m) {
 
 // Chord roots as scale degrees (0 is the tonic), four chords a round.
 const std::vector<std::array<int, 4>>& Progressions(Mode m) {
-  static const std::vector<std::array<int, 4>> major = {
-      {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 5, 3, 4}, {3, 4, 2, 5}, {0, 3, 4, 4}, {1, 4, 0, 5}};
-  static const std::vector<std::array<int, 4>> minor = {
-      {0, 5, 2, 6}, {0, 3, 6, 2}, {0, 6, 5, 6}, {5, 6, 0, 0}, {0, 3, 4, 0}, {0, 5, 3, 4}};
+  static const std::vector<std::array<int, 4>> major = {{0, 4, 5, 3}, {5, 3, 0, 4}, {0, 5, 3, 4},
+                                                        {3, 4, 2, 5}, {0, 3, 4, 4}, {1, 4, 0, 5}};
+  static const std::vector<std::array<int, 4>> minor = {{0, 5, 2, 6}, {0, 3, 6, 2}, {0, 6, 5, 6},
+                                                        {5, 6, 0, 0}, {0, 3, 4, 0}, {0, 5, 3, 4}};
   static const std::vector<std::array<int, 4>> dorian = {
       {0, 3, 0, 3}, {0, 6, 3, 0}, {0, 2, 3, 6}, {3, 0, 6, 0}};
   static const std::vector<std::array<int, 4>> mixolydian = {
@@ -93,10 +93,9 @@ const std::vector<Rhythm>& Rhythms(int beatsPerBar, bool busy) {
   };
   static const std::vector<Rhythm> calm3 = {
       {{0, 1}, {1, 1}, {2, 1}}, {{0, 2}, {2, 1}}, {{0, 1.5}, {1.5, 0.5}, {2, 1}}};
-  static const std::vector<Rhythm> busy3 = {
-      {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 1}},
-      {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}},
-      {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 1}}};
+  static const std::vector<Rhythm> busy3 = {{{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 1}},
+                                            {{0, 1}, {1, 0.5}, {1.5, 0.5}, {2, 1}},
+                                            {{0, 0.5}, {0.5, 0.5}, {1, 0.5}, {1.5, 0.5}, {2, 1}}};
   if (beatsPerBar == 3) return busy ? busy3 : calm3;
   return busy ? busy4 : calm4;
 }
@@ -298,14 +297,14 @@ private:
     std::vector<std::pair<std::string, int>> form = st_.form;
     if (form.empty()) {
       const std::vector<std::pair<std::string, int>> base = {
-          {"intro", 4}, {"verse", 8},  {"pre", 4},    {"chorus", 8}, {"verse", 8},
+          {"intro", 4},  {"verse", 8},  {"pre", 4},    {"chorus", 8}, {"verse", 8},
           {"chorus", 8}, {"bridge", 8}, {"chorus", 8}, {"outro", 4}};
       // Scale the usual form to the wanted length: fast songs get longer sections.
       double baseSeconds = 0;
       for (size_t i = 0; i < base.size(); ++i) {
-        const double bpm =
-            (st_.tempoChangeAt >= 0 && static_cast<int>(i) >= st_.tempoChangeAt) ? st_.bpmAfter
-                                                                                  : st_.bpm;
+        const double bpm = (st_.tempoChangeAt >= 0 && static_cast<int>(i) >= st_.tempoChangeAt)
+                               ? st_.bpmAfter
+                               : st_.bpm;
         baseSeconds += base[i].second * st_.beatsPerBar * 60.0 / bpm;
       }
       const double f = st_.targetSeconds / baseSeconds;
@@ -411,12 +410,12 @@ private:
     const DrumBar d = Drums(st_.groove, energy, st_.beatsPerBar);
     const int steps = st_.beatsPerBar * 4;
     const bool lesson = st_.groove == Groove::Lesson;
-    const int snareKey = st_.groove == Groove::Trance ? kClap
+    const int snareKey = st_.groove == Groove::Trance                   ? kClap
                          : (st_.groove == Groove::Ballad && energy < 2) ? kRim
-                                                                         : kSnare;
+                                                                        : kSnare;
     const int hatKey = st_.groove == Groove::Drive || st_.groove == Groove::Baroque ? kRide
-                       : st_.groove == Groove::Ambient                             ? kShaker
-                                                                                   : kHat;
+                       : st_.groove == Groove::Ambient                              ? kShaker
+                                                                                    : kHat;
     for (int i = 0; i < steps; ++i) {
       const double at = b0 + i * 0.25;
       const bool fillZone = fill && i >= steps - 4;
@@ -436,7 +435,8 @@ private:
     // Crashes mark where a new part of the song begins.
     const bool opens = bar == 0 && s.name != "intro" && s.name != "pre" && !lesson;
     const bool lessonMark = lesson && bar == 0 && s.name != "intro";
-    if (opens || lessonMark || (energy == 2 && bar > 0 && bar % 8 == 0)) Hit(cymbal_, b0, kCrash, 118);
+    if (opens || lessonMark || (energy == 2 && bar > 0 && bar % 8 == 0))
+      Hit(cymbal_, b0, kCrash, 118);
   }
 
   void WriteBass(double b0, int root, int energy, bool closing) {
@@ -661,11 +661,10 @@ private:
     Add(lead_, end.endBeat, st_.beatsPerBar, Pitch(0), 96);
     if (st_.groove == Groove::Ambient) {
       // The title loops: leave its last bar to ring into its first.
-      ev_.notes.erase(std::remove_if(ev_.notes.begin(), ev_.notes.end(),
-                                     [&](const SongEvents::Note& n) {
-                                       return n.beat >= end.endBeat - 1e-9;
-                                     }),
-                      ev_.notes.end());
+      ev_.notes.erase(
+          std::remove_if(ev_.notes.begin(), ev_.notes.end(),
+                         [&](const SongEvents::Note& n) { return n.beat >= end.endBeat - 1e-9; }),
+          ev_.notes.end());
     }
     std::stable_sort(ev_.notes.begin(), ev_.notes.end(),
                      [](const SongEvents::Note& a, const SongEvents::Note& b) {
@@ -681,8 +680,8 @@ private:
                     ev_.notes.end());
     double lastEnd = 0;
     for (const SongEvents::Note& n : ev_.notes) lastEnd = std::max(lastEnd, n.time + n.length);
-    ev_.length = SongEvents::Round(
-        std::max(lastEnd, end.end) + (st_.groove == Groove::Ambient ? 0.0 : 2.5));
+    ev_.length =
+        SongEvents::Round(std::max(lastEnd, end.end) + (st_.groove == Groove::Ambient ? 0.0 : 2.5));
   }
 };
 

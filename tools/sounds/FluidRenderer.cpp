@@ -126,10 +126,9 @@ void FluidRenderer::ApplyGain(std::vector<float>& stereo, double gainDb) {
   for (float& v : stereo) {
     float x = v * gain;
     const float a = std::fabs(x);
-    if (a > 0.9f) x = std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), x);
+    if (a > 0.8f) x = std::copysign(0.8f + 0.12f * std::tanh((a - 0.8f) / 0.12f), x);
     v = x;
   }
 }
-
 
 }  // namespace qvtools

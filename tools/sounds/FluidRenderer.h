@@ -20,7 +20,8 @@ public:
   // the sound font cannot be loaded.
   static std::vector<float> Render(const SongEvents& song, const std::string& soundFont,
                                    double seconds = 0);
-  // Scales by gainDb and rounds off the rare peak above 0.9 so nothing clips.
+  // Scales by gainDb and rounds off the rare peak above 0.8 under 0.92, so
+  // nothing clips even after the encoder's overshoot.
   static void ApplyGain(std::vector<float>& stereo, double gainDb);
 };
 

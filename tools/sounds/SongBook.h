@@ -11,8 +11,20 @@ struct SongStyle {
   enum class Mode { Major, Minor, Dorian, Mixolydian, HarmonicMinor };
   // How drums, bass and accompaniment move.
   enum class Groove {
-    Lofi, Ballad, Funk, Breakbeat, Waltz, Rock, Ska, Trance, Baroque, PopRock, Hardcore, Drive,
-    Ambient, Lesson
+    Lofi,
+    Ballad,
+    Funk,
+    Breakbeat,
+    Waltz,
+    Rock,
+    Ska,
+    Trance,
+    Baroque,
+    PopRock,
+    Hardcore,
+    Drive,
+    Ambient,
+    Lesson
   };
   // How the accompaniment plays its chords.
   enum class Comp { Pad, Stabs, Funk, Arpeggio, Strum, Waltz };
@@ -21,10 +33,10 @@ struct SongStyle {
   std::string title;
   std::string styleName;  // a few words for the events file and the song table
   double bpm = 120;
-  double bpmAfter = 0;       // > 0: the tempo changes here ...
-  int tempoChangeAt = -1;    // ... at the start of this section (index into the form)
+  double bpmAfter = 0;     // > 0: the tempo changes here ...
+  int tempoChangeAt = -1;  // ... at the start of this section (index into the form)
   int beatsPerBar = 4;
-  int tonic = 57;            // MIDI key of the key's root, around the lead's register
+  int tonic = 57;  // MIDI key of the key's root, around the lead's register
   Mode mode = Mode::Major;
   Groove groove = Groove::Lofi;
   Comp comp = Comp::Pad;

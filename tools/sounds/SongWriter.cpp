@@ -11,8 +11,8 @@
 #include "tools/common/Random.h"
 #include "tools/sounds/FluidRenderer.h"
 #include "tools/sounds/Loudness.h"
-#include "tools/sounds/SongBook.h"
 #include "tools/sounds/OggSerial.h"
+#include "tools/sounds/SongBook.h"
 #include "tools/sounds/Synth.h"
 
 namespace qvtools {
@@ -20,7 +20,7 @@ namespace qvtools {
 namespace fs = std::filesystem;
 
 std::vector<float> SongWriter::Master(const SongEvents& song, const std::string& soundFont,
-                                     double* gainDb) {
+                                      double* gainDb) {
   std::vector<float> out = FluidRenderer::Render(song, soundFont);
   const double gain = kTargetLufs - Loudness::Integrated(out, FluidRenderer::kRate);
   FluidRenderer::ApplyGain(out, gain);

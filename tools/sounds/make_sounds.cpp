@@ -45,13 +45,14 @@ struct Song {
 };
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: make_sounds [--catalogue DIR] [--soundfont FILE] [--events-only] [--list]\n"
-               "                   [--only SONG_ID] [--jobs N] OUT_DIR\n"
-               "  writes OUT_DIR/Resources/Audio/ClickClip/*.wav, every song as .ogg with its\n"
-               "  .events.json beside it, and the demo chart set's song under OUT_DIR/StreamingAssets.\n"
-               "  --events-only  skips rendering the composed songs (no sound font needed)\n"
-               "  --list         prints the files it would write and writes nothing\n");
+  std::fprintf(
+      stderr,
+      "usage: make_sounds [--catalogue DIR] [--soundfont FILE] [--events-only] [--list]\n"
+      "                   [--only SONG_ID] [--jobs N] OUT_DIR\n"
+      "  writes OUT_DIR/Resources/Audio/ClickClip/*.wav, every song as .ogg with its\n"
+      "  .events.json beside it, and the demo chart set's song under OUT_DIR/StreamingAssets.\n"
+      "  --events-only  skips rendering the composed songs (no sound font needed)\n"
+      "  --list         prints the files it would write and writes nothing\n");
   return 2;
 }
 
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     std::set<std::string> seen;
     auto add = [&](const std::string& id, const fs::path& stem) {
       if (!seen.insert(stem.generic_string()).second) return;
-      songs.push_back({id, fs::path(stem.string() + ".ogg"), fs::path(stem.string() + ".events.json")});
+      songs.push_back(
+          {id, fs::path(stem.string() + ".ogg"), fs::path(stem.string() + ".events.json")});
     };
     for (const auto& chapter : cat.chapters)
       for (const auto& level : chapter.levels)
@@ -110,10 +112,10 @@ int main(int argc, char** argv) {
         fs::path("StreamingAssets") / SongBook::kDemoFolder / SongBook::kDemoName);
 
     if (list) {
-      for (const Clip& c : clips)
-        std::printf("Resources/Audio/ClickClip/%s.wav\n", c.name);
+      for (const Clip& c : clips) std::printf("Resources/Audio/ClickClip/%s.wav\n", c.name);
       for (const Song& s : songs)
-        std::printf("%s\n%s\n", s.audio.generic_string().c_str(), s.events.generic_string().c_str());
+        std::printf("%s\n%s\n", s.audio.generic_string().c_str(),
+                    s.events.generic_string().c_str());
       return 0;
     }
 
@@ -123,8 +125,9 @@ int main(int argc, char** argv) {
       Synth s(static_cast<size_t>(c.seconds * Synth::kRate), qvtools::Random::Hash(c.name));
       c.draw(s);
       s.Finish(0.9f, 0.005f);
-      if (!qvtools::SongWriter::WriteWav(root / "Resources/Audio/ClickClip" / (std::string(c.name) + ".wav"),
-                                         s.samples(), &error)) {
+      if (!qvtools::SongWriter::WriteWav(
+              root / "Resources/Audio/ClickClip" / (std::string(c.name) + ".wav"), s.samples(),
+              &error)) {
         std::fprintf(stderr, "make_sounds: %s\n", error.c_str());
         return 1;
       }
@@ -141,9 +144,9 @@ int main(int argc, char** argv) {
         const Song& s = songs[i];
         if (!only.empty() && s.songID != only) continue;
         try {
-          const qvtools::SongEvents events = s.songID.empty()
-                                                 ? qvtools::SongWriter::ClickEvents()
-                                                 : qvtools::Composer::Compose(SongBook::For(s.songID));
+          const qvtools::SongEvents events =
+              s.songID.empty() ? qvtools::SongWriter::ClickEvents()
+                               : qvtools::Composer::Compose(SongBook::For(s.songID));
           std::string err;
           if (!qvtools::AtomicFile::Write(root / s.events, events.ToJson(), &err))
             throw std::runtime_error(err);
