@@ -140,6 +140,15 @@ TEST_F(OffsetScreen, EarlyTapsGiveANegativeOffset) {
   EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), -45.0f, 1.0f);
 }
 
+TEST_F(OffsetScreen, TheLightFlashesOnTheClicksAndIsDimBetweenThem) {
+  OpenOffset();
+  RunUntilClick(3);
+  Frames(1);
+  EXPECT_GT(m->beatLight->color().a, 0.9f);
+  while (loop.virtualTime() < startVirtual + 3.5 * m->measure().period()) Frames(1);
+  EXPECT_NEAR(m->beatLight->color().a, 0.15f, 1e-3f);
+}
+
 TEST_F(OffsetScreen, BackAndEscapeReturnToTheSettingsScreen) {
   OpenOffset();
   Key(qv::KeyCode::Escape);
