@@ -5,11 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "game/chart/ChartFile.h"
+#include "game/chart/ChartReader.h"
 #include "game/chart/ChartWriter.h"
 #include "game/chart/QvTqv.h"
 
@@ -307,6 +309,74 @@ TEST(ChartParse, ProblemsAreReportedWordForWord) {
       EXPECT_EQ(got, expected) << (forPlay ? "play: " : "full: ") << text;
     }
   }
+}
+
+// A member given twice: single values and records take the last, lists (and
+// a note's time animation and event values) add up. A null header or track
+// list reads as absent, a null list of timing points changes nothing. Both
+// walks keep to this, for both readers.
+TEST(ChartParse, RepeatedAndNullMembersFollowTheirRules) {
+  const std::string group = R"({"MainQv": {}, "TrackQv": [{"NoteList": [{)";
+  struct Case {
+    std::string text;
+    std::function<bool(const QvTqv&, bool forPlay)> holds;
+  };
+  const Case cases[] = {
+      {R"({"MainQv": {"MapAuthor": "a", "Speed": 2}, "MainQv": {"Artist": "b"}, "TrackQv": []})",
+       [](const QvTqv& m, bool) {
+         return !m.MainQv.MapAuthor && m.MainQv.Artist == "b" && m.MainQv.Speed == 0;
+       }},
+      {R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": 1}], "TrackQv": [{"TrackKeyNum": 2}]})",
+       [](const QvTqv& m, bool) { return m.TrackQv.size() == 2 && m.TrackQv[1].TrackKeyNum == 2; }},
+      {R"({"MainQv": {}, "TrackQv": [{"TrackKeyNum": 1}], "TrackQv": null,)"
+       R"( "TrackQv": [{"TrackKeyNum": 2}]})",
+       [](const QvTqv& m, bool) { return m.TrackQv.size() == 1 && m.TrackQv[0].TrackKeyNum == 2; }},
+      {R"({"MainQv": {}, "TrackQv": [], "TimingPoints": [{"Bpm": 90}], "TimingPoints": null})",
+       [](const QvTqv& m, bool forPlay) {
+         return forPlay ? m.TimingPoints.empty()
+                        : m.TimingPoints.size() == 1 && m.TimingPoints[0].Bpm == 90;
+       }},
+      {R"({"MainQv": {}, "TrackQv": [], "JudgedDeviation": [1], "JudgedDeviation": [2]})",
+       [](const QvTqv& m, bool) {
+         return m.JudgedDeviation == std::vector<int32_t>{1, 2};
+       }},
+      {R"({"MainQv": {}, "TrackQv": [], "JudgedDeviation": [1], "JudgedDeviation": null})",
+       [](const QvTqv& m, bool forPlay) {
+         // Gameplay always has a list to record into.
+         return forPlay ? m.JudgedDeviation == std::vector<int32_t>{} : !m.JudgedDeviation;
+       }},
+      {group +
+           R"("MasterNote": {"JudgeTime": 1, "ClipNum": 3}, "MasterNote": {"JudgeTime": 2}}]}]})",
+       [](const QvTqv& m, bool) {
+         const Note_QV& n = m.TrackQv[0].NoteList[0].MasterNote;
+         return n.JudgeTime == 2 && n.ClipNum == 0;
+       }},
+      {ChartWithNote(R"("TimeFloat": {"FlexibleFloats": [{"EndTime": 1}]},)"
+                     R"( "TimeFloat": {"FlexibleFloats": [{"EndTime": 2}]},)"
+                     R"( "EventValue": {"Activate": 1}, "EventValue": {"Score": 2})"),
+       [](const QvTqv& m, bool forPlay) {
+         const Note_QV& n = m.TrackQv[0].NoteList[0].MasterNote;
+         if (forPlay) return n.TimeFloat.FlexibleFloats.empty() && n.EventValue.empty();
+         return n.TimeFloat.FlexibleFloats.size() == 2 &&
+                n.TimeFloat.FlexibleFloats[1].EndTime() == 2 && n.EventValue.size() == 2;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool forPlay : {false, true}) {
+      for (bool fast : {true, false}) {
+        const ChartParseResult r = ChartReader::Read(c.text, forPlay, fast);
+        const std::string where =
+            std::string(forPlay ? "play" : "full") + (fast ? ", fast: " : ", careful: ") + c.text;
+        ASSERT_TRUE(r) << where << ": " << r.error->ToString();
+        EXPECT_TRUE(r.recovered.empty()) << where;
+        EXPECT_TRUE(c.holds(*r.map, forPlay)) << where;
+      }
+    }
+  }
+  // Absent once nulled: the full reader asks for the header again.
+  EXPECT_NE(QvTqv::ParseJson(R"({"MainQv": {}, "MainQv": null, "TrackQv": []})")
+                .error->message.find("mainQv"),
+            std::string::npos);
 }
 
 TEST(ChartParse, FilesThatCannotBeOpenedFailCleanly) {
