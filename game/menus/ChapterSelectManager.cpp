@@ -203,7 +203,9 @@ void ChapterSelectManager::IntoLevelSelect() {
     return;
   }
   LevelSelect::LevelSelectManager::Init(ChapterData[index]);
-  QV::Global::DataContainers::SetHistoryChapter(index);
+  // The store has logged why; the choice still holds until the game closes.
+  if (!QV::Global::DataContainers::SetHistoryChapter(index))
+    qv::Debug::LogWarning("Chapter select: the chapter choice is kept for this run only");
   qv::Debug::Log(std::to_string(index));
   TransitionManager::DoScene(SceneTable::LevelSelectionScene, SceneTable::White);
 }

@@ -167,7 +167,9 @@ void LevelSelectManager::UpdateLevelDiffShower() {
   if (levels.empty()) return;
   QV::Data::LevelData& level = *levels[nowIndex_];
   nowDiff_ = DiffR(nowDiff_, level);
-  DataContainers::SetHistoryDiff(nowDiff_);
+  // The store has logged why; the choice still holds until the game closes.
+  if (!DataContainers::SetHistoryDiff(nowDiff_))
+    qv::Debug::LogWarning("Level select: the tier choice is kept for this run only");
   LevelShowerControl* entry = levelShowers_.size() > static_cast<size_t>(nowIndex_)
                                   ? levelShowers_[nowIndex_].get()
                                   : nullptr;
@@ -191,7 +193,8 @@ void LevelSelectManager::UpdateLevelShower(int k) {
   setShown(true);
   ShowNeighbours();
   ChangeMusicPreview();
-  DataContainers::SetHistoryChart(nowIndex_);
+  if (!DataContainers::SetHistoryChart(nowIndex_))
+    qv::Debug::LogWarning("Level select: the level choice is kept for this run only");
 }
 
 void LevelSelectManager::Update() {
