@@ -65,6 +65,34 @@ Painter::Painter(Painter&& other) noexcept
   other.cr_ = nullptr;
 }
 
+Painter& Painter::operator=(Painter&& other) noexcept {
+  if (this != &other) {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    w_ = other.w_, h_ = other.h_, surface_ = other.surface_, cr_ = other.cr_;
+    other.surface_ = nullptr;
+    other.cr_ = nullptr;
+  }
+  return *this;
+}
+
+Painter Painter::FromPixels(const std::vector<unsigned char>& rgba, int width, int height) {
+  Painter p(width, height);
+  uint8_t* data = cairo_image_surface_get_data(p.surface_);
+  const int stride = cairo_image_surface_get_stride(p.surface_);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* s = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      const unsigned a = s[3];
+      auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
+      row[x] = (a << 24) | (pre(s[0]) << 16) | (pre(s[1]) << 8) | pre(s[2]);
+    }
+  }
+  cairo_surface_mark_dirty(p.surface_);
+  return p;
+}
+
 void Painter::Colour(const Rgba& c) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
 
 void Painter::Linear(Pt from, Pt to, std::initializer_list<Stop> stops) const {
@@ -212,6 +240,11 @@ void Painter::Place(const Painter& picture, float x, float y, float w, float h, 
   cairo_scale(cr_, w / picture.w_, h / picture.h_);
   cairo_set_source_surface(cr_, picture.surface_, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  // Edge pixels repeat outwards, so an opaque picture stays opaque to its
+  // border when scaled.
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, picture.w_, picture.h_);
+  cairo_clip(cr_);
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);
 }

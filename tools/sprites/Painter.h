@@ -26,9 +26,12 @@ public:
   Painter(int width, int height);
   ~Painter();
   Painter(Painter&& other) noexcept;
-  Painter& operator=(Painter&&) = delete;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
+
+  // A picture holding straight RGBA8 pixels (as PngFile decodes them).
+  static Painter FromPixels(const std::vector<unsigned char>& rgba, int width, int height);
+  Painter& operator=(Painter&& other) noexcept;
 
   int width() const { return w_; }
   int height() const { return h_; }
