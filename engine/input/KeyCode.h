@@ -72,6 +72,9 @@ enum class KeyCode : int {
   F10,
   F11,
   F12,
+  Delete,
+  LeftBracket,
+  RightBracket,
   Count
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/chart/IntegralNote_QV.h"
 #include "game/chart/Note_QV.h"
 #include "game/play/PlayConstants.h"
@@ -30,7 +31,9 @@ class NoteSpriteController;
 // out where on the judgement circle it lands, flies there from the start
 // point as its time comes, turns to face the centre, hides when it is not in
 // play and, when hit, runs its interactive events.
-class NoteController : public Base::UnderlyingObject {
+class NoteController : public Base::UnderlyingObject,
+                       public qv::IMouseDragHandler,
+                       public qv::IMouseOverHandler {
 public:
   int32_t JudgedTime = 0;
   bool IsRealPlay = false;
@@ -141,9 +144,10 @@ public:
   void Deactivate(Base::Carrier& carrier);
   void Activate(Base::Carrier& carrier);
 
-  // Pointer over the note's collider, editing only; the editor's picking calls these.
-  void OnMouseDrag();
-  void OnMouseOver();
+  // The pointer on the note's picture, editing only: the engine's picking of
+  // world sprites calls these for a camera that takes pointer events.
+  void OnMouseDrag() override;
+  void OnMouseOver() override;
 
   // Where the note is, and moving it, in world space.
   qv::Vector3 WorldPosition() const;

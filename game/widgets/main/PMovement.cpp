@@ -44,7 +44,7 @@ void PMovement::UpdateObject() {
 
   const qv::Vector3 m = qv::Input::mousePosition(), l = LastMousePosition;
   LastMousePosition = m;
-  if (qv::Input::GetMouseButtonDown(0))
+  if (UseMouse && qv::Input::GetMouseButtonDown(0))
     Move(eye, -Clamp1(m.y - l.y) * s * dt, -Clamp1(m.x - l.x) * s * dt);
 
   float size = cam->orthographicSize();

@@ -23,6 +23,7 @@ public:
   // (a chart editor seeks with the wheel and drags notes with the pointer).
   bool UseWheel = true;
   bool UseTouches = true;
+  bool UseMouse = true;
 
   void Awake() override;
   void UpdateObject() override;

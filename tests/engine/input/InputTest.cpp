@@ -231,6 +231,8 @@ TEST_F(InputTest, ScancodesMapToKeyCodes) {
       {SDL_SCANCODE_LCTRL, KeyCode::LeftControl},
       {SDL_SCANCODE_RALT, KeyCode::RightAlt},
       {SDL_SCANCODE_TAB, KeyCode::Tab},
+      {SDL_SCANCODE_DELETE, KeyCode::Delete},
+      {SDL_SCANCODE_LEFTBRACKET, KeyCode::LeftBracket},
   };
   for (const auto& [sc, key] : cases) {
     SdlFrame(Key(SDL_KEYDOWN, sc));

@@ -5,6 +5,7 @@
 #include "content/scenes/PlaybackStage.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/io/Application.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/QvoController.h"
 #include "tests/game/playback/NotesFixture.h"
@@ -62,6 +63,8 @@ TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
 }
 
 TEST_F(PlaybackSceneTest, TheEditorSceneLoadsTheHandedOverChart) {
+  // The editor keeps its view in the player's folder: a test's own.
+  ASSERT_TRUE(qv::Application::Init({"--data-dir", root + "/data"}));
   auto so = Data::MapLoadSO::Shared();
   so->filePath = root + "/chart.json";
   so->map = LoadChart("editor_chart.json", false);

@@ -192,6 +192,28 @@ TEST_F(HubAndViewTest, OneFingerPansAgainstItsMovementAndEAndZZoomOnTheirPress) 
   EXPECT_NEAR(camera->orthographicSize(), 10, 1e-5f);
 }
 
+TEST_F(HubAndViewTest, APressPansAgainstTheMouseOnlyOnItsFrameAndOnlyWhereTheSceneAllows) {
+  PMovement* view = View(30);
+  // Without a touch screen the held button is also finger 0, which pans on
+  // its own every frame: kept out here to see the press alone.
+  view->UseTouches = false;
+  mouse = qv::Vector2(100, 100);
+  Frame();
+  const qv::Vector3 before = Eye();
+  mouse = qv::Vector2(150, 99.5f);
+  Frame(0.02, [] { qv::Input::FeedMouseButton(0, true); });
+  EXPECT_NEAR(Eye().x - before.x, -0.6f, 1e-5f) << "one unit of movement at most";
+  EXPECT_NEAR(Eye().y - before.y, 0.3f, 1e-5f);
+  mouse = qv::Vector2(250, 99.5f);
+  Frame(0.02);  // held: no more panning
+  EXPECT_NEAR(Eye().x - before.x, -0.6f, 1e-5f);
+  Frame(0.02, [] { qv::Input::FeedMouseButton(0, false); });
+  view->UseMouse = false;
+  mouse = qv::Vector2(300, 99.5f);
+  Frame(0.02, [] { qv::Input::FeedMouseButton(0, true); });
+  EXPECT_NEAR(Eye().x - before.x, -0.6f, 1e-5f);
+}
+
 TEST_F(HubAndViewTest, ASecondViewControllerGoes) {
   PMovement* first = View();
   qv::Ref<qv::GameObject> second(&View()->gameObject());
