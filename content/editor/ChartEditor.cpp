@@ -21,6 +21,7 @@
 #include "game/playback/QvoController.h"
 #include "game/playback/SourcePlayer.h"
 #include "game/playback/TrackController.h"
+#include "game/playback/Util.h"
 #include "game/widgets/control/PointerWorldPoint.h"
 #include "game/widgets/main/MainSystem.h"
 
@@ -124,6 +125,7 @@ void ChartEditor::Start() {
   if (scrub)
     scrub->onValueChanged.Add([this](float v) { Seek(MainCommander::MinTime() + v * Length()); });
   if (kindChoice) kindChoice->AddListener([this](int i) { SetKind(i); });
+  if (bpmField) bpmField->onEndEdit.Add([this](const std::string& text) { SetBpm(text); });
   if (trackChoice) trackChoice->AddListener([this](int i) { SetTrack(i); });
   OnEditMode(MainCommander::EditMode());
   if (document_->recovered())
@@ -316,8 +318,10 @@ void ChartEditor::ReadKeys() {
     return;
   }
   const bool ctrl = Ctrl();
-  // The view's own keys (WASD, E, Z) stay out of the way of shortcuts.
-  if (view) view->SetEnabled(!ctrl);
+  const bool typing = bpmField && bpmField->isFocused();
+  // The view's own keys (WASD, E, Z) stay out of the way of shortcuts and typing.
+  if (view) view->SetEnabled(!ctrl && !typing);
+  if (typing) return;
   if (ctrl && qv::Input::GetKeyDown(qv::KeyCode::S)) Save();
   if (ctrl && qv::Input::GetKeyDown(qv::KeyCode::Z)) Shift() ? Redo() : Undo();
   if (ctrl && qv::Input::GetKeyDown(qv::KeyCode::Y)) Redo();
@@ -347,19 +351,24 @@ void ChartEditor::RefreshTexts() {
     divisionLabel->OnChange();
     shownDivision_ = grid_.division();
   }
-  if (titleLabel && document_->dirty() != shownDirty_) {
+  if (titleLabel && static_cast<int>(document_->dirty()) != shownDirty_) {
     const std::string& p = document_->path();
     titleLabel->SetText(qv::Path::GetFileName(qv::Path::GetDirectoryName(p)) + " / " +
                         qv::Path::GetFileName(p) + (document_->dirty() ? "  (unsaved)" : ""));
     shownDirty_ = document_->dirty();
+  }
+  const float bpm = grid_.PointAt(Now()).Bpm;
+  if (bpmField && !bpmField->isFocused() && bpm != shownBpm_) {
+    bpmField->SetTextWithoutNotify(Item::UI::Appendage::ADS_Name::DecimalText(bpm));
+    shownBpm_ = bpm;
   }
   std::size_t notes = 0;
   for (const auto& t : document_->chart()->TrackQv) notes += t.NoteList.size();
   if (infoLabel && notes + selection_.size() * 100000 != shownNotes_) {
     const Map::TimingPoint_QV& tp = grid_.PointAt(Now());
     char line[160];
-    std::snprintf(line, sizeof line, "BPM %g  %g/4   %zu notes on %zu tracks   %zu selected",
-                  tp.Bpm, tp.Beat, notes, document_->chart()->TrackQv.size(), selection_.size());
+    std::snprintf(line, sizeof line, "%g/4   %zu notes on %zu tracks   %zu selected", tp.Beat,
+                  notes, document_->chart()->TrackQv.size(), selection_.size());
     infoLabel->SetText(line);
     shownNotes_ = notes + selection_.size() * 100000;
   }
@@ -471,7 +480,23 @@ void ChartEditor::OnBand(qv::Vector3 from, qv::Vector3 to) {
 
 void ChartEditor::AfterEdit() {
   lastChange_ = qv::Time::realtimeSinceStartup();
+  grid_ = BeatGrid(document_->chart()->TimingPoints, grid_.division());
+  shownNotes_ = static_cast<std::size_t>(-1);
   Rebuild();
+}
+
+void ChartEditor::SetBpm(const std::string& text) {
+  if (!document_) return;
+  const float bpm = Util::FloatFromText(text, 0);
+  if (!(bpm > 0) || bpm > 10000) {
+    Status("A tempo is a number of beats a minute above 0, not \"" + text + "\".");
+    shownBpm_ = -1;
+    return;
+  }
+  if (document_->SetTempo(Now(), bpm)) {
+    AfterEdit();
+    Status("Tempo set to " + Item::UI::Appendage::ADS_Name::DecimalText(bpm) + " beats a minute.");
+  }
 }
 
 void ChartEditor::Place(qv::Vector3 world) {

@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/playback/MainCommander.h"
@@ -72,6 +73,7 @@ public:
   qv::Ref<Item::Control::AD::ADTC> infoLabel;
   qv::Ref<Item::Control::AD::ADTC> statusLabel;
   qv::Ref<qv::Scrollbar> scrub;
+  qv::Ref<qv::InputField> bpmField;
   qv::Ref<qv::GameObject> confirmPanel;
 
   void Start() override;
@@ -98,6 +100,9 @@ public:
   void StepDivision(int direction);
   void SetKind(int kind);
   void SetTrack(int index);
+  // The tempo in force at the cursor, as typed; anything but a positive
+  // number is refused and the field shows the tempo again.
+  void SetBpm(const std::string& text);
   void RequestLeave(const std::string& scene);
   void ConfirmSave();
   void ConfirmDiscard();
@@ -152,7 +157,8 @@ private:
   std::vector<qv::Ref<qv::GameObject>> trackLines_;
   float lastNow_ = -1;
   int shownMs_ = -1, shownDivision_ = -1;
-  bool shownDirty_ = false;
+  int shownDirty_ = -1;
+  float shownBpm_ = -1;
   std::size_t shownNotes_ = static_cast<std::size_t>(-1);
 };
 

@@ -35,7 +35,9 @@ void ChartSetList::Refresh() {
     }
   }
   chosen_ = rows_.empty() ? -1 : std::clamp(chosen_, 0, static_cast<int>(rows_.size()) - 1);
-  first_ = 0;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (rows_[i].chart == lastOpened_) chosen_ = i;
+  first_ = std::max(0, chosen_ - VisibleRows + 1);
   Layout();
   if (rows_.empty())
     Status("No chart sets yet: type the path of a song file below and press Make.");
@@ -87,6 +89,7 @@ void ChartSetList::Open(int row) {
     Status("That chart does not open: " + error);
     return;
   }
+  lastOpened_ = rows_[row].chart;
   QV::GameUI::Global::TransitionManager::DoScene(ChartEditor::SceneName,
                                                  QV::GameUI::Global::SceneTable::Black);
 }

@@ -43,6 +43,8 @@ public:
 private:
   void Layout();
   void Status(const std::string& text);
+  // The chart opened last, chosen again when the list comes back.
+  inline static std::string lastOpened_;
   std::vector<Row> rows_;
   std::vector<qv::Ref<qv::GameObject>> shown_;
   int chosen_ = -1;

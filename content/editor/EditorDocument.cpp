@@ -1,6 +1,7 @@
 #include "content/editor/EditorDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -55,8 +56,15 @@ Map::Note_QV* EditorDocument::Find(NoteRef ref) {
   return ref.note < static_cast<int>(list.size()) ? &list[ref.note].MasterNote : nullptr;
 }
 
+EditorDocument::Snapshot EditorDocument::Take() { return {chart_->TrackQv, chart_->TimingPoints}; }
+
+void EditorDocument::Restore(Snapshot s) {
+  chart_->TrackQv = std::move(s.tracks);
+  chart_->TimingPoints = std::move(s.timingPoints);
+}
+
 void EditorDocument::BeforeChange() {
-  undo_.push_back(chart_->TrackQv);
+  undo_.push_back(Take());
   if (undo_.size() > MaxUndo) undo_.pop_front();
   redo_.clear();
 }
@@ -182,10 +190,24 @@ std::size_t EditorDocument::DeleteNotes(std::vector<NoteRef> refs) {
   return refs.size();
 }
 
+bool EditorDocument::SetTempo(float time, float bpm) {
+  if (!(bpm > 0) || !std::isfinite(bpm)) return false;
+  BeforeChange();
+  auto& points = chart_->TimingPoints;
+  if (points.empty()) points.push_back(Map::TimingPoint_QV::Default());
+  std::stable_sort(points.begin(), points.end(),
+                   [](const auto& a, const auto& b) { return a.Time < b.Time; });
+  std::size_t i = 0;
+  while (i + 1 < points.size() && points[i + 1].Time <= time) ++i;
+  points[i].Bpm = bpm;
+  AfterChange();
+  return true;
+}
+
 bool EditorDocument::Undo() {
   if (undo_.empty()) return false;
-  redo_.push_back(std::move(chart_->TrackQv));
-  chart_->TrackQv = std::move(undo_.back());
+  redo_.push_back(Take());
+  Restore(std::move(undo_.back()));
   undo_.pop_back();
   AfterChange();
   return true;
@@ -193,8 +215,8 @@ bool EditorDocument::Undo() {
 
 bool EditorDocument::Redo() {
   if (redo_.empty()) return false;
-  undo_.push_back(std::move(chart_->TrackQv));
-  chart_->TrackQv = std::move(redo_.back());
+  undo_.push_back(Take());
+  Restore(std::move(redo_.back()));
   redo_.pop_back();
   AfterChange();
   return true;

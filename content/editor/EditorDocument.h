@@ -62,6 +62,8 @@ public:
                                  float deltaPosition);
   // Removes several at once, as one step to undo.
   std::size_t DeleteNotes(std::vector<NoteRef> refs);
+  // The tempo in force at `time` becomes `bpm`; one step.
+  bool SetTempo(float time, float bpm);
   bool Undo();
   bool Redo();
   bool canUndo() const { return !undo_.empty(); }
@@ -74,7 +76,13 @@ public:
   bool autosavePending() const { return autosavePending_; }
 
 private:
-  using Tracks = std::vector<Map::TrackController_QV>;
+  // What an edit can change: the notes on their tracks and the tempo.
+  struct Snapshot {
+    std::vector<Map::TrackController_QV> tracks;
+    std::vector<Map::TimingPoint_QV> timingPoints;
+  };
+  Snapshot Take();
+  void Restore(Snapshot s);
   void BeforeChange();
   void AfterChange();
   NoteRef Insert(int track, const Map::IntegralNote_QV& group);
@@ -82,8 +90,8 @@ private:
 
   std::shared_ptr<Map::QvTqv> chart_;
   std::string path_;
-  std::deque<Tracks> undo_;
-  std::vector<Tracks> redo_;
+  std::deque<Snapshot> undo_;
+  std::vector<Snapshot> redo_;
   bool dirty_ = false;
   bool recovered_ = false;
   bool autosavePending_ = false;

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/WorldRaycaster.h"
 #include "game/playback/MapLoadSO.h"
@@ -213,7 +214,18 @@ void BuildEditor(const qv::content::PlaybackStage& stage) {
     go->SetActive(true);
   }
   {
-    qv::GameObject* go = label("Info", 390, 880);
+    Label(Box("BpmCaption", bar, qv::Vector2(0, 1), qv::Vector2(390, -52), qv::Vector2(60, 36)),
+          "BPM", 18, qv::TextAnchor::MiddleLeft, Dim);
+    qv::GameObject* go =
+        Box("Bpm", bar, qv::Vector2(0, 1), qv::Vector2(440, -52), qv::Vector2(90, 34));
+    Fill(go, Field);
+    auto* field = go->AddComponent<qv::InputField>();
+    field->SetTextComponent(Label(go, "", 18, qv::TextAnchor::MiddleLeft, Ink));
+    field->SetCharacterLimit(8);
+    editor->bpmField = field;
+  }
+  {
+    qv::GameObject* go = label("Info", 545, 720);
     auto* info = go->AddComponent<Item::Control::AD::ADTC>();
     info->text = Label(go, "", 18, qv::TextAnchor::MiddleLeft, Dim);
     editor->infoLabel = info;

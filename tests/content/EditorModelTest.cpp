@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -107,6 +108,19 @@ TEST_F(DocumentTest, SeveralNotesMoveAndGoAsOneStepAndUndoRedoWalkTheSteps) {
   EXPECT_EQ(Times(), (std::vector<float>{2.5f, 3, 3.5f}));
   doc->AddNote(0, At(9, 0));
   EXPECT_FALSE(doc->canRedo()) << "a new change ends the redo line";
+}
+
+TEST_F(DocumentTest, TheTempoInForceChangesAsOneStepAndBadTemposAreRefused) {
+  doc->chart()->TimingPoints = {{0.0f, 60.0f, 4.0f}, {10.0f, 90.0f, 4.0f}};
+  EXPECT_FALSE(doc->SetTempo(5, 0));
+  EXPECT_FALSE(doc->SetTempo(5, std::nanf("")));
+  EXPECT_FALSE(doc->canUndo());
+  ASSERT_TRUE(doc->SetTempo(12, 150));
+  ASSERT_TRUE(doc->SetTempo(3, 120));
+  EXPECT_FLOAT_EQ(doc->chart()->TimingPoints[0].Bpm, 120);
+  EXPECT_FLOAT_EQ(doc->chart()->TimingPoints[1].Bpm, 150);
+  ASSERT_TRUE(doc->Undo());
+  EXPECT_FLOAT_EQ(doc->chart()->TimingPoints[0].Bpm, 60) << "undo brings the tempo back too";
 }
 
 TEST_F(DocumentTest, TheCrashCopyHoldsUnsavedWorkAndWinsWhenNewer) {
