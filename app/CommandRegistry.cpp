@@ -1,6 +1,7 @@
 #include "app/CommandRegistry.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace qv::app {
 
@@ -31,6 +32,13 @@ int RunCommandLine(int argc, char** argv) {
     }
   }
   return RunGame(args);
+}
+
+std::optional<int> ParsePositive(const std::string& text) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v <= 0 || v > 1000000000) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 }  // namespace qv::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ bool RegisterCommand(std::string name, std::string summary, CommandFn fn);
 
 // Runs a subcommand when argv[1] names one, the game otherwise.
 int RunCommandLine(int argc, char** argv);
+
+// A whole number above 0 (frame counts, frame rates), or none.
+std::optional<int> ParsePositive(const std::string& text);
 
 // The game itself: window or headless, as the arguments say.
 int RunGame(const std::vector<std::string>& args);

@@ -39,13 +39,6 @@ struct EditOptions {
   std::vector<std::string> appArgs;
 };
 
-std::optional<int> Positive(const std::string& text) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v <= 0 || v > 1000000000) return std::nullopt;
-  return static_cast<int>(v);
-}
-
 std::optional<EditOptions> Parse(const std::vector<std::string>& args) {
   EditOptions o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -62,7 +55,7 @@ std::optional<EditOptions> Parse(const std::vector<std::string>& args) {
     } else if (a == "--frames" || a == "--fps") {
       const std::string* v = value();
       if (!v) return std::nullopt;
-      const std::optional<int> n = Positive(*v);
+      const std::optional<int> n = qv::app::ParsePositive(*v);
       if (!n) {
         std::fprintf(stderr, "quillverse edit: %s takes a whole number above 0\n", a.c_str());
         return std::nullopt;

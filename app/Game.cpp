@@ -32,13 +32,6 @@ struct GameOptions {
   std::vector<std::string> appArgs;  // handed to Application::Init (--data-dir)
 };
 
-std::optional<int> ParsePositive(const std::string& text) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || v <= 0 || v > 1000000000) return std::nullopt;
-  return static_cast<int>(v);
-}
-
 // nullopt (after printing why) when the arguments do not make sense.
 std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
   GameOptions o;
