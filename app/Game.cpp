@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
@@ -29,6 +30,7 @@ struct GameOptions {
   std::string screenshot;
   std::string input;                 // scripted input for a headless run
   int width = 1280, height = 720;    // the window
+  bool sized = false;                // --size given: a headless run lays out for it too
   std::vector<std::string> appArgs;  // handed to Application::Init (--data-dir)
 };
 
@@ -73,6 +75,7 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
       }
       o.width = *w;
       o.height = *h;
+      o.sized = true;
     } else if (a == "--data-dir") {
       const std::string* v = value();
       if (!v) return std::nullopt;
@@ -159,6 +162,7 @@ int RunGame(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillverse: %s\n", error.c_str());
     return 1;
   }
+  if (o.headless && o.sized) Screen::SetResolution(o.width, o.height);
   if (!o.screenshot.empty()) Screenshot::ScheduleCapture(o.frames > 0 ? o.frames : 1, o.screenshot);
 
   Debug::Log("Quill Verse " + Application::version() + " starting at " + first);

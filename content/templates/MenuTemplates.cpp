@@ -22,7 +22,7 @@ const Color kInk(0.08f, 0.08f, 0.12f, 1);
 GameObject* ChapterCard(Transform* parent) {
   GameObject* card = GameObject::Create<RectTransform>("ChapterShower", parent);
   auto& rt = static_cast<RectTransform&>(card->transform());
-  rt.SetSizeDelta(Vector2(480, 440));
+  rt.SetSizeDelta(Vector2(480, 456));
   auto* c = card->AddComponent<QV::GameUI::ChapterSelect::ChapterShowerControl>();
   c->backGround = MenuLayout::AddImage(menu::Fill("BackGround", card), "UI/RoundedRect");
   c->backGround->SetRaycastTarget(false);

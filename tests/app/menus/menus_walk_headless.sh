@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The walk a returning player takes, through the real game on the headless
+# clock with scripted input: entry -> main menu -> chapter select (dragging
+# the carousel to the second chapter) -> level select (one tier up) -> a
+# test-mode play -> result screen -> back to the level select. Checks the
+# scene reached at each step and the records file at the end.
+# usage: menus_walk_headless.sh QUILLVERSE WORKDIR
+set -euo pipefail
+game="$1"
+work="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/walk_common.sh"
+
+data="$work/data"
+seed_data "$data"
+mkdir -p "$work"
+
+# Scripted input counts pixels from the bottom left.
+click() {  # time x y(top-left origin)
+  local t="$1" x="$2" y=$((720 - $3))
+  printf '{"t":%s,"button":0,"down":true,"x":%s,"y":%s},\n' "$t" "$x" "$y"
+  printf '{"t":%s,"button":0,"down":false,"x":%s,"y":%s},\n' "$(awk "BEGIN{print $t + 0.05}")" "$x" "$y"
+}
+{
+  echo '['
+  click 0.5 $ENTRY_TAP
+  click 3.0 $MAIN_PLAY
+  # Drag a third of the screen to the left, 20 px a frame, then let go.
+  echo '{"t":5.0,"button":0,"down":true,"x":900,"y":400},'
+  for i in $(seq 1 16); do
+    printf '{"t":%s,"x":%s,"y":400},\n' "$(awk "BEGIN{printf \"%.4f\", 5.0 + $i / 60}")" $((900 - 20 * i))
+  done
+  echo '{"t":5.4,"button":0,"down":false,"x":580,"y":400},'
+  click 7.0 $CHAPTER_START
+  click 9.0 $LEVEL_TIER
+  click 10.0 $LEVEL_START
+  # After the play and its result, the result screen's back control.
+  echo '{"t":118.0,"key":"Escape","down":true},'
+  echo '{"t":118.1,"key":"Escape","down":false}'
+  echo ']'
+} >"$work/walk.json"
+
+"$game" --headless --size 1280x720 --frames 7500 --input "$work/walk.json" --data-dir "$data" \
+  >"$work/log.txt" 2>&1 || { cat "$work/log.txt"; exit 1; }
+
+expected="Scenes/EntryScene
+Scenes/MainScene
+Scenes/ChapterSelectScene
+Scenes/LevelSelectionScene
+Scenes/GameplayScene
+${QV_WALK_AFTER_PLAY:-Scenes/ResultScene
+Scenes/LevelSelectionScene}"
+got="$(scenes_reached "$work/log.txt")"
+if [ "$got" != "$expected" ]; then
+  echo "scenes reached:"; echo "$got"; echo "expected:"; echo "$expected"
+  exit 1
+fi
+grep -q '"ChapterSelect_Last": "Chapter2"' "$data/prefs.json" || {
+  echo "the carousel did not stop on the second chapter"; cat "$data/prefs.json"; exit 1; }
+check_records "$data"
+echo "walk: $(echo "$got" | tr '\n' ' ')"

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The headless walk again in a real window: an X server of our own (Xvfb),
+# the game drawing into it, and real X pointer and key events from xdotool,
+# so the SDL event path is walked too. A screenshot is taken at each screen.
+# Exits 77 (skipped) only when the X server cannot start.
+# usage: menus_walk_x11.sh QUILLVERSE WORKDIR [WIDTHxHEIGHT]
+set -euo pipefail
+game="$1"
+work="$2"
+size="${3:-1280x720}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/walk_common.sh"
+set_layout "$size"
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (./qv deps installs it)"; exit 1; }
+done
+mkdir -p "$work"
+data="$work/data"
+seed_data "$data"
+log="$work/log.txt"
+: >"$log"
+
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A display number nobody else holds.
+display=""
+for n in $(seq $((20 + $$ % 200)) 400); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
+  xvfb_pid=""
+done
+[ -n "$display" ] || { echo "skipped: no X server could start"; cat "$work/xvfb.txt"; exit 77; }
+export DISPLAY="$display"
+
+SDL_AUDIODRIVER=dummy "$game" --size "$size" --data-dir "$data" >"$log" 2>&1 &
+game_pid=$!
+
+wait_scene() {  # name timeout-seconds
+  local deadline=$((SECONDS + $2))
+  until grep -q "^scene $1 " "$log"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game stopped before $1"; cat "$log"; exit 1; }
+    [ $SECONDS -lt $deadline ] || { echo "no $1 after $2 s"; tail -20 "$log"; exit 1; }
+    sleep 0.2
+  done
+  sleep "${3:-1.5}"  # let the fade lift
+}
+click() { xdotool mousemove "$1" "$2" sleep 0.15 click 1; }
+shot() { import -window root "$work/$1.png"; }
+
+wait_scene Scenes/EntryScene 30
+shot entry
+click $ENTRY_TAP
+wait_scene Scenes/MainScene 30
+shot main-menu
+click $MAIN_PLAY
+wait_scene Scenes/ChapterSelectScene 30
+shot chapter-select
+# A drag a third of the screen wide, in steps the game sees frame by frame.
+read -r from to step y <<<"$DRAG"
+xdotool mousemove "$from" "$y" mousedown 1
+for x in $(seq $((from - step)) "-$step" "$to"); do xdotool mousemove "$x" "$y" sleep 0.02; done
+xdotool mouseup 1
+sleep 1.5
+shot chapter-select-second
+click $CHAPTER_START
+wait_scene Scenes/LevelSelectionScene 30
+click $LEVEL_TIER
+sleep 0.5
+shot level-select
+click $LEVEL_START
+wait_scene Scenes/GameplayScene 30 4
+shot play
+if [ -n "${QV_WALK_AFTER_PLAY+x}" ] && [ -z "$QV_WALK_AFTER_PLAY" ]; then exit 0; fi
+wait_scene Scenes/ResultScene 200 2
+shot result
+xdotool key Escape
+deadline=$((SECONDS + 30))
+until [ "$(scenes_reached "$log" | tail -1)" = Scenes/LevelSelectionScene ] && \
+      [ "$(scenes_reached "$log" | grep -c LevelSelection)" -ge 2 ]; do
+  [ $SECONDS -lt $deadline ] || { echo "the result screen did not go back"; tail "$log"; exit 1; }
+  sleep 0.2
+done
+sleep 1
+kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
+grep -q '"ChapterSelect_Last": "Chapter2"' "$data/prefs.json" || {
+  echo "the carousel did not stop on the second chapter"; exit 1; }
+check_records "$data"
+echo "walk: $(scenes_reached "$log" | tr '\n' ' ')"
