@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Resources.h"
 #include "game/menus/OffsetManager.h"
 #include "game/menus/SceneTable.h"
 
@@ -32,7 +33,11 @@ void Build() {
   auto* m = GameObject::Create("OffsetManager")->AddComponent<OffsetManager>();
   auto* click = GameObject::Create("Click Track")->AddComponent<AudioSource>();
   m->source = click;
+  // The shipped click track: 100 BPM, the first click on its first sample, 80
+  // clicks, so it loops without a seam.
+  m->clickTrack = Resources::Load<AudioClip>("Music/System/ClickTrack");
   m->bpm = 100;
+  m->firstBeat = 0;
   m->backButton = title.back;
 
   GameObject* light =

@@ -90,7 +90,7 @@ void Build() {
   GameObject* managerObject = GameObject::Create("SettingsManager");
   auto* m = managerObject->AddComponent<SettingsManager>();
   auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
-  music->SetClip(Resources::Load<AudioClip>("Music/Tutorial/Tutorial"));
+  music->SetClip(Resources::Load<AudioClip>("Music/System/Title"));
   music->SetLoop(true);
   m->source = music;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/io/Resources.h"
 #include "game/data/GlobalSettings.h"
 #include "game/menus/OffsetManager.h"
 #include "game/menus/OffsetMeasure.h"
@@ -75,6 +78,31 @@ TEST(OffsetMeasure, SixteenKeptTapsAreEnough) {
   std::vector<double> late(16, 0.03);
   late[3] = 0.28;  // left out, so one short
   EXPECT_FALSE(Measured(late).Enough());
+}
+
+// The screen trusts the shipped click track to click where its tempo says;
+// a track re-rendered with a late attack would shift every measurement.
+TEST(ClickTrack, ShippedTrackClicksOnEveryBeatFromItsFirstSample) {
+  auto clip = qv::Resources::Load<qv::AudioClip>("Music/System/ClickTrack");
+  ASSERT_TRUE(clip);
+  const int rate = clip->frequency(), channels = clip->channels();
+  std::vector<float> pcm(static_cast<size_t>(clip->samples() * channels));
+  ASSERT_TRUE(clip->GetData(pcm, 0));
+  float peak = 0;
+  for (float v : pcm) peak = std::max(peak, std::fabs(v));
+  ASSERT_GT(peak, 0.1f);
+  const int beats = static_cast<int>(std::lround(clip->length() / kPeriod));
+  EXPECT_NEAR(clip->length(), beats * kPeriod, 0.002);  // whole beats: a seamless loop
+  for (int k = 0; k < beats; ++k) {
+    // The first sample of the beat that is clearly part of a click.
+    const auto from = static_cast<int64_t>((k * kPeriod - 0.05) * rate);
+    int64_t onset = -1;
+    for (int64_t f = std::max<int64_t>(0, from); f < clip->samples() && onset < 0; ++f)
+      for (int c = 0; c < channels; ++c)
+        if (std::fabs(pcm[static_cast<size_t>(f * channels + c)]) > 0.1f * peak) onset = f;
+    ASSERT_GE(onset, 0) << k;
+    EXPECT_NEAR(static_cast<double>(onset) / rate, k * kPeriod, 0.003) << "click " << k;
+  }
 }
 
 // The screen itself at a thousand frames a second, so a scripted tap lands
