@@ -2,14 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Camera.h"
+#include "game/chart/QvTqv.h"
 #include "game/data/GlobalSettings.h"
+#include "game/data/LevelData.h"
+#include "game/menus/ChartSelectManager.h"
 #include "game/menus/OffsetManager.h"
 #include "game/menus/OffsetMeasure.h"
 #include "game/menus/SceneTable.h"
+#include "game/play/MainElementController.h"
+#include "game/play/PlayConstants.h"
+#include "game/playback/MainCommander.h"
+#include "game/playback/SourcePlayer.h"
 #include "tests/game/menus/ScreenFixture.h"
 
 namespace {
@@ -181,6 +196,94 @@ TEST_F(OffsetScreen, BackAndEscapeReturnToTheSettingsScreen) {
   OpenOffset();
   Key(qv::KeyCode::Escape);
   EXPECT_TRUE(WaitForScene(SceneTable::SettingsScene, 5000));
+}
+
+// Calibrating and then playing, in one run: taps 30 ms late on the offset
+// screen, Apply, and then a play whose every tap is 30 ms late on the song
+// must judge every note on time. The play reads the stored offset itself.
+class OffsetIntoPlay : public OffsetScreen {
+protected:
+  static constexpr int kNotes = 12;
+  static constexpr float kFirst = 1.0f, kStep = 0.5f, kTimeOffset = 0.25f;
+
+  // A chart of taps straight below the centre, under a resource folder of its own.
+  void WriteChart() {
+    Map::QvTqv map = Map::QvTqv::MakeNew("", "song.ogg");
+    map.MainQv.TimeOffset = kTimeOffset;
+    map.TrackQv.emplace_back();
+    for (int i = 0; i < kNotes; ++i) {
+      Map::IntegralNote_QV group;
+      group.MasterNote.JudgeTime = kFirst + i * kStep;
+      group.MasterNote.Type = Map::NoteType::Tap;
+      map.TrackQv[0].NoteList.push_back(group);
+    }
+    const std::string folder = dir / "Resources/Chart/Test/Offset Song";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Reality.json") << map.Save();
+  }
+
+  // Plays the chart, every tap `late` seconds after its note sounds in the
+  // song; returns the judged deviations.
+  std::vector<int32_t> Play(double late) {
+    WriteChart();
+    qv::Resources::SetRoot(dir / "Resources");
+    auto level = std::make_shared<QV::Data::LevelData>();
+    level->chapterID = "Test";
+    level->songName = "Offset Song";
+    level->TargetDiff = QV::Data::NeregolLevel::Reality;
+    level->MusicClipPath = "silence";
+    QV::Data::LevelData::SongClipLoader = [](const std::string&) {
+      return qv::AudioClip::Create("silence", 8000 * 12, 1, 8000);
+    };
+    QV::Gameplay::Managers::ChartSelectManager::StartGame(level, std::nullopt);
+    qv::SceneManager::Register("Scenes/TestPlay", [] {
+      qv::content::PlaybackStageOptions options;
+      options.touch = true;
+      qv::content::BuildPlaybackStage(options);
+      qv::GameObject::Create("Play")->AddComponent<QV::Gameplay::Play::MainElementController>();
+    });
+    Open("Scenes/TestPlay");
+    auto* play =
+        qv::GameObject::Find("Play")->GetComponent<QV::Gameplay::Play::MainElementController>();
+    for (int i = 0; i < 10000 && !play->songStarted(); ++i) Frames(1);
+    Frames(1);
+    // Where the song stands at this frame tells when each note is heard.
+    const double songAt = SourcePlayer::SourcePlayer::source->time();
+    const double now = loop.virtualTime();
+    Main::MainCommander* conductor = Main::MainCommander::Main;
+    const qv::Vector3 spot = QV::Gameplay::PlayConstants::PointOnCircle(
+        conductor->startVec->transform().position(), conductor->radius,
+        QV::Gameplay::PlayConstants::NoteAngleRadians(0));
+    const qv::Vector3 screen = qv::Camera::main()->WorldToScreenPoint(spot);
+    for (int i = 0; i < kNotes; ++i) {
+      const double heard = kFirst + i * kStep + kTimeOffset;
+      const double t = now + (heard + late - songAt);
+      input.Touch(t - 0.0004, 0, qv::TouchPhase::Began, screen.x, screen.y);
+      input.Touch(t + 0.05, 0, qv::TouchPhase::Ended, screen.x, screen.y);
+    }
+    while (Main::MainCommander::JudgedDeviation.size() < static_cast<size_t>(kNotes) &&
+           loop.virtualTime() < now + 12)
+      Frames(1);
+    return Main::MainCommander::JudgedDeviation;
+  }
+};
+
+TEST_F(OffsetIntoPlay, TapsThirtyMillisecondsLateAreOnTimeOnceTheOffsetIsApplied) {
+  OpenOffset();
+  for (int k = 1; k <= 18; ++k) TapSpace(k, 0.030);
+  RunUntilClick(20);
+  Click(m->applyButton.get());
+  ASSERT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), 30.0f, 1.0f);
+
+  const std::vector<int32_t> judged = Play(0.030);
+  ASSERT_EQ(judged.size(), static_cast<size_t>(kNotes));
+  for (int32_t d : judged) EXPECT_LE(std::abs(d), 1) << d;
+}
+
+TEST_F(OffsetIntoPlay, WithoutTheOffsetTheSameTapsAreJudgedThirtyLate) {
+  const std::vector<int32_t> judged = Play(0.030);
+  ASSERT_EQ(judged.size(), static_cast<size_t>(kNotes));
+  for (int32_t d : judged) EXPECT_NEAR(d, -30, 1);
 }
 
 }  // namespace
