@@ -72,7 +72,8 @@ public:
   void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
 
 protected:
-  // The local matrix from the stored local values; interface transforms fold their layout in here.
+  // T * R * S of the stored local values: a point is scaled, then rotated, then moved. Interface
+  // layout does not come through here: a RectTransform places itself on screen from its anchors.
   virtual glm::mat4 LocalMatrix() const;
   virtual void OnParentChanged() {}
   virtual void OnChildrenChanged() {}
