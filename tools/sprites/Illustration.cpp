@@ -784,6 +784,34 @@ void Tutorial(Painter& p, uint64_t s) {
 }
 
 // Chapter pictures: what each chapter is about, in the songs' style.
+// The tutorial chapter: a quill drawing the judgement arc for the first time.
+void FirstPage(Painter& p, uint64_t s) {
+  Scenery::Sky(p, {{0, H(0xDCE8F5)}, {1, H(0xF6F0E4)}});
+  Scenery::Sun(p, {640, 300}, 140, H(0xFFFFFF, 0.0f), H(0xFFFFFF, 0.8f));
+  Scenery::Mist(p, s, 600, 80, H(0xFFFFFF), 0.6f);
+  Ornament::Glow(p, 8, 0.9f, CAIRO_OPERATOR_OVER, [&](const Painter& l) {
+    cairo_new_path(l.cr());
+    cairo_arc(l.cr(), 640, 120, 440, 40 * kDeg, 120 * kDeg);
+    l.Colour(H(0x7FA6E0));
+    l.Stroke(16);
+  });
+  cairo_new_path(p.cr());
+  cairo_arc(p.cr(), 640, 120, 440, 40 * kDeg, 120 * kDeg);
+  p.Colour(H(0x3D5F99));
+  p.Stroke(8);
+  // The pen is still moving: its nib sits where the line ends.
+  const Pt nib{640 + 440 * std::cos(120 * kDeg), 120 + 440 * std::sin(120 * kDeg)};
+  Ornament::Shadow(p, 10, 0.3f, 10, 14, [&](const Painter& l) {
+    Ornament::Feather(l, nib, 35, 460, 120, H(0xFFFFFF), H(0xA8B8D8));
+  });
+  Ornament::Feather(p, nib, 35, 460, 120, H(0xFFFFFF), H(0xA8B8D8));
+  for (int i = 0; i < 5; ++i) {
+    const float a = (48 + i * 16.0f) * kDeg;
+    Ornament::Sparkle(p, {640 + 470 * std::cos(a), 120 + 470 * std::sin(a)}, 14, H(0x8FB3E8));
+  }
+  Scenery::Motes(p, s + 1, 50, H(0x8FB3E8), 100, 700);
+}
+
 void FirstInk(Painter& p, uint64_t s) {
   Scenery::Sky(p, {{0, H(0x2A1A12)}, {1, H(0x120A06)}});
   Scenery::Sun(p, {900, 160}, 80, H(0xFFE2A8, 0.0f), H(0xFFB060, 0.55f));
@@ -933,7 +961,7 @@ const std::map<std::string, Recipe>& Recipes() {
       {"Lamplighter", Lamplighter},
       {"Nightquill", Nightquill},
       {"新手教程", Tutorial},
-      {"NULL", Tutorial},
+      {"NULL", FirstPage},
       {"Chapter1", FirstInk},
       {"Chapter2", Tidewritten},
       {"Chapter3", Crossroads},

@@ -47,7 +47,8 @@ Painter PlayPicture::Note(const std::string& kind, bool multiple) {
   const Rgba colour = NoteColour(kind);
   if (multiple) {
     Ornament::Glow(p, 6, 1.0f, CAIRO_OPERATOR_OVER, [&](const Painter& l) {
-      NoteShape(l, kind, c, s + 12);
+      // The wide hold note has less room to its picture's edge.
+      NoteShape(l, kind, c, s + (kind == "Hold" ? 6 : 12));
       l.Colour(kGold.WithAlpha(0.6f));
       l.Fill();
     });
