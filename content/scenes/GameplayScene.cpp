@@ -1,17 +1,21 @@
 // The gameplay scene: the conductor in play mode and the objects it works
-// with, and the touch controller on the camera. The play screen (chart, song,
-// count-in and results) joins them here.
+// with, the touch controller on the camera, and the play screen around them
+// (heads-up display, pause, rating board, banners and the ripple).
+#include "content/scenes/PersistentObjects.h"
+#include "content/scenes/PlayScreen.h"
 #include "content/scenes/PlaybackStage.h"
 #include "engine/core/SceneManager.h"
+#include "game/menus/SceneTable.h"
 
 namespace {
 
 const bool registered = [] {
-  qv::SceneManager::Register("Scenes/GameplayScene", [] {
+  qv::SceneManager::Register(QV::GameUI::Global::SceneTable::GameplayScene, [] {
+    qv::content::PersistentObjects::Ensure();
     qv::content::PlaybackStageOptions options;
     options.touch = true;
-    options.touchMarkers = true;
-    qv::content::BuildPlaybackStage(options);
+    qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);
+    qv::content::BuildPlayScreen(stage);
   });
   return true;
 }();

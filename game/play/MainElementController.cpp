@@ -38,9 +38,10 @@ void MainElementController::Start() {
   SetGlobalSettings();
   // Nothing to play: back to the start of the game (the steps below still
   // run, so the scene shows its empty play until the load lands).
-  if (!ChartSelectManager::TargetData) qv::SceneManager::LoadSceneAsync(0);
+  if (!ChartSelectManager::TargetData && !direct) qv::SceneManager::LoadSceneAsync(0);
   if (Main::MainCommander* conductor = Conductor())
-    conductor->UIoutput = Main::MainCommander::UIoutputCallback(this, &MainElementController::UIoutput);
+    conductor->UIoutput =
+        Main::MainCommander::UIoutputCallback(this, &MainElementController::UIoutput);
   Add(this, &MainElementController::EndAndInitNDV);
   StartRoutine(ReadyStart());
 }
@@ -68,7 +69,7 @@ void MainElementController::SetGlobalSettings() {
   Note::NoteController::Speed = global.GlobalNoteSpeed();
   Note::NoteController::HitFxSize = global.HitFxSize();
   Note::NoteController::HitSoundVolume = global.HitSoundVolume();
-  if ((global.IsTest() & 1) != 0) {
+  if ((global.IsTest() & 1) != 0 || AutoPlay) {
     if (Message::TouchController* touch = Message::TouchController::MainTouch)
       touch->TS = Message::TouchController::TouchState::InTest;
     StopSPC::TargetState = Message::TouchController::TouchState::InTest;
@@ -77,7 +78,8 @@ void MainElementController::SetGlobalSettings() {
 
 // The music source exists from the first frame on, not at Start.
 void MainElementController::ApplyVolume(Base::Carrier& carrier) {
-  if (qv::AudioSource* music = SourcePlayer::SourcePlayer::source) music->SetVolume(global.MusicVolume());
+  if (qv::AudioSource* music = SourcePlayer::SourcePlayer::source)
+    music->SetVolume(global.MusicVolume());
   if (StopSPC* pause = StopSPC::MainSPC) pause->volume = global.MusicVolume();
   carrier.state = Base::State::Destroy;
 }
@@ -99,31 +101,43 @@ void MainElementController::Flash(Base::Carrier&) {
 
 qv::Routine MainElementController::ReadyStart() {
   std::shared_ptr<QV::Data::LevelData> level = ChartSelectManager::TargetData;
-  if (!level) co_return;  // the first scene is on its way
-  Main::MainCommander* conductor = Conductor();
-  const std::string path = level->GetPath();
-  std::shared_ptr<qv::TextAsset> text = qv::Resources::Load<qv::TextAsset>(path);
-  if (!text) {
-    qv::Debug::LogError("MainElementController: no chart at " + path);
-    co_return;
+  if (direct) {
+    Main::MainCommander::Map = direct->chart;
+  } else if (!level) {
+    co_return;  // the first scene is on its way
+  } else {
+    const std::string path = level->GetPath();
+    std::shared_ptr<qv::TextAsset> text = qv::Resources::Load<qv::TextAsset>(path);
+    if (!text) {
+      qv::Debug::LogError("MainElementController: no chart at " + path);
+      co_return;
+    }
+    Map::ChartParseResult chart = Map::QvTqv::ParseForPlay(text->text());
+    if (!chart) {
+      qv::Debug::LogError("MainElementController: the chart " + path + " cannot be played: " +
+                          (chart.error ? chart.error->ToString() : std::string("unreadable")));
+      co_return;
+    }
+    Main::MainCommander::Map = std::shared_ptr<Map::QvTqv>(std::move(chart.map));
   }
-  Map::ChartParseResult chart = Map::QvTqv::ParseForPlay(text->text());
-  if (!chart) {
-    qv::Debug::LogError("MainElementController: the chart " + path + " cannot be played: " +
-                        (chart.error ? chart.error->ToString() : std::string("unreadable")));
-    co_return;
-  }
-  Main::MainCommander::Map = std::shared_ptr<Map::QvTqv>(std::move(chart.map));
+  if (!Main::MainCommander::Map) co_return;
   const Map::MainCommander_QV& header = Main::MainCommander::Map->MainQv;
-  if (ChartSelectManager::ActivityDataObjects && activityCanvaController)
+  if (ChartSelectManager::ActivityDataObjects && activityCanvaController && !direct)
     activityCanvaController->Init(*ChartSelectManager::ActivityDataObjects);
+  Main::MainCommander* conductor = Conductor();
   if (conductor && conductor->themeController)
     conductor->themeController->currentJudgement =
         conductor->themeController->JudgementThemes[header.JudgementTheme];
-  SetIllustration(level->GetIllustration());
-  SetSongName(level->songName);
-  SetComposer(level->songArtist);
-  SetDiff(level->TargetDiff, header.NeregolDreamLevel);
+  if (direct) {
+    SetSongName(direct->songName);
+    SetComposer(direct->composer);
+    if (NDdiff) NDdiff->SetText(std::to_string(static_cast<int32_t>(header.NeregolDreamLevel)));
+  } else {
+    SetIllustration(level->GetIllustration());
+    SetSongName(level->songName);
+    SetComposer(level->songArtist);
+    SetDiff(level->TargetDiff, header.NeregolDreamLevel);
+  }
 
   // The chart clock runs through the count-in, from three seconds before the
   // song's start up to it. A pause holds the count-in where it is.
@@ -135,7 +149,7 @@ qv::Routine MainElementController::ReadyStart() {
     if (!pause || !pause->IsPaused()) e += qv::Time::deltaTime();
   }
   Main::MainCommander::Global->GlobalOffset = MusicOffsetSeconds();
-  SourcePlayer::SourcePlayer::SetClip(level->GetSongClip());
+  SourcePlayer::SourcePlayer::SetClip(direct ? direct->song : level->GetSongClip());
   Main::MainCommander::UpdateMusicSpeed();
   if (qv::AudioSource* music = SourcePlayer::SourcePlayer::source) {
     music->SetVolume(QV::Global::GlobalSettings::CurrentSettings().MusicVolume());
@@ -206,6 +220,8 @@ qv::Routine MainElementController::ToResult() {
   result.judgeList = Main::MainCommander::JudgedDeviation;
   result.ND = conductor ? conductor->NeregolDreamValue() : 0.0f;
   co_await qv::WaitForSeconds(ResultDelay);
+  finished = result;
+  if (direct) co_return;
   conductor = Conductor();
   ChartSelectManager::EndGame(result, result.ND, conductor ? conductor->Score : result.Score);
 }

@@ -1,17 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/data/GlobalSettings.h"
 #include "game/data/NeregolLevel.h"
+#include "game/play/ResultData.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace qv {
+class AudioClip;
 class Sprite;
 class Text;
 }  // namespace qv
+namespace Map {
+class QvTqv;
+}
 namespace UIController {
 class SpriteController;
 }
@@ -22,6 +29,16 @@ class ActivityCanvaController;
 namespace QV::Gameplay::Play {
 
 class NDVBroad;
+
+// A chart played straight from a file (the play command), not from the
+// catalogue: nothing is handed over, and the play ends after the rating board
+// without a result screen or a record.
+struct DirectPlay {
+  std::shared_ptr<Map::QvTqv> chart;
+  std::shared_ptr<qv::AudioClip> song;
+  std::string songName;
+  std::string composer;
+};
 
 // Runs one play in the gameplay scene: the player's settings onto the
 // conductor and the notes, the handed-over level's chart, the heads-up
@@ -47,6 +64,13 @@ public:
   float Tc = 1;   // miss flash: 0 just after a miss
   float Tc2 = 1;  // good-hit flash
   QV::Global::GlobalSettings global;
+  // Set by whoever builds the scene for a file play.
+  std::optional<DirectPlay> direct;
+  // A run that plays itself (the play command's --auto): every note is taken
+  // as in test mode, but the play ends like any other, result screen and record included.
+  inline static bool AutoPlay = false;
+  // The record of the play just ended, once its rating board has been up for ResultDelay.
+  std::optional<QV::Data::ResultData> finished;
 
   void Start() override;
 

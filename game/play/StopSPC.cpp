@@ -89,7 +89,8 @@ qv::Routine StopSPC::ConPlay_(float Value) {
     Main::MainCommander::UpdateMusicSpeed();
     music->SetVolume(volume);
   }
-  if (Message::TouchController* touch = Message::TouchController::MainTouch) touch->TS = TargetState;
+  if (Message::TouchController* touch = Message::TouchController::MainTouch)
+    touch->TS = TargetState;
   counting_ = false;
   paused_ = false;
 }

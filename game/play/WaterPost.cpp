@@ -53,10 +53,10 @@ void WaterPost::Update() {
   if (!held) return;
   const int w = qv::Screen::width(), h = qv::Screen::height();
   if (w <= 0 || h <= 0) return;
-  const qv::Vector3 p = qv::Input::touchCount() > 0
-                            ? qv::Vector3(qv::Input::GetTouch(0).position.x,
-                                          qv::Input::GetTouch(0).position.y, 0)
-                            : qv::Input::mousePosition();
+  const qv::Vector3 p =
+      qv::Input::touchCount() > 0
+          ? qv::Vector3(qv::Input::GetTouch(0).position.x, qv::Input::GetTouch(0).position.y, 0)
+          : qv::Input::mousePosition();
   startPos = qv::Vector4(p.x / static_cast<float>(w), p.y / static_cast<float>(h), 0, 0);
   waveStartTime = qv::Time::time();
 }

@@ -1,0 +1,203 @@
+#include "content/scenes/PlayScreen.h"
+
+#include <memory>
+
+#include "content/scenes/ScreenLayout.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/Catalogue.h"
+#include "game/menus/ActivityCanvaController.h"
+#include "game/menus/ChartSelectManager.h"
+#include "game/play/MainElementController.h"
+#include "game/play/NDVBroad.h"
+#include "game/play/StopSPC.h"
+#include "game/play/WaterPost.h"
+#include "game/playback/SpriteController.h"
+
+namespace qv::content {
+
+namespace {
+
+using L = ScreenLayout;
+const Color kSoft(1, 1, 1, 0.75f);
+const Color kPanel(0.06f, 0.07f, 0.12f, 0.92f);
+
+// A number over a small caption, the way score and combo read at a glance.
+Text* Counter(GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
+              TextAnchor align, const char* caption, const char* start) {
+  GameObject* box = L::At(name, parent, anchor, position, Vector2(360, 84));
+  GameObject* number = L::At("Number", box, Vector2(0.5f, 1), Vector2(0, 0), Vector2(360, 58));
+  Text* text = L::Label(number, start, 46, align, Color::white(), FontStyle::Bold);
+  GameObject* label = L::At("Caption", box, Vector2(0.5f, 0), Vector2(0, 0), Vector2(360, 24));
+  L::Label(label, caption, 17, align, kSoft);
+  return text;
+}
+
+// The rating board comes in once "IsInit" goes on and stays.
+std::shared_ptr<AnimatorController> RatingBoardAnimation() {
+  auto hidden = std::make_shared<AnimationClip>("Hidden");
+  hidden->SetCurve("", "CanvasGroup.alpha", AnimationCurve::Constant(0, 0.1f, 0));
+  auto appear = std::make_shared<AnimationClip>("Appear");
+  appear->SetCurve("", "CanvasGroup.alpha", AnimationCurve::EaseInOut(0, 0, 0.35f, 1));
+  appear->SetCurve("", "localScale.x", AnimationCurve::EaseInOut(0, 0.85f, 0.35f, 1));
+  appear->SetCurve("", "localScale.y", AnimationCurve::EaseInOut(0, 0.85f, 0.35f, 1));
+  auto shown = std::make_shared<AnimationClip>("Shown");
+  shown->SetCurve("", "CanvasGroup.alpha", AnimationCurve::Constant(0, 0.1f, 1));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddParameter(QV::Gameplay::Play::NDVBroad::IsInitParameter,
+                           AnimatorControllerParameterType::Bool);
+  controller->AddState("Hidden", hidden).AddState("Appear", appear).AddState("Shown", shown);
+  AnimatorStateTransition in;
+  in.from = "Hidden";
+  in.to = "Appear";
+  in.conditions.push_back(
+      {AnimatorConditionMode::If, QV::Gameplay::Play::NDVBroad::IsInitParameter, 0});
+  controller->AddTransition(in);
+  AnimatorStateTransition stay;
+  stay.from = "Appear";
+  stay.to = "Shown";
+  stay.hasExitTime = true;
+  controller->AddTransition(stay);
+  return controller;
+}
+
+Template BannerTemplate() {
+  return {"Activity/Banner", [](Transform* parent) {
+            GameObject* root = GameObject::Create<RectTransform>("Banner", parent);
+            auto& rt = static_cast<RectTransform&>(root->transform());
+            rt.SetSizeDelta(Vector2(560, 150));
+            root->AddComponent<Image>()->SetRaycastTarget(false);
+            GameObject* caption =
+                L::At("Caption", root, Vector2(0.5f, 0), Vector2(0, -44), Vector2(760, 40));
+            auto* text = caption->AddComponent<Text>();
+            text->SetFontSize(26);
+            text->SetAlignment(TextAnchor::MiddleCenter);
+            text->SetRaycastTarget(false);
+            return root;
+          }};
+}
+
+}  // namespace
+
+PlayScreen BuildPlayScreen(PlaybackStage& stage) {
+  PlayScreen s;
+  // The hand-off first: the play controller reads what it settles when it starts.
+  GameObject* handOff = GameObject::Create("ChartSelectManager");
+  handOff->SetActive(false);
+  s.handOff = handOff->AddComponent<QV::Gameplay::Managers::ChartSelectManager>();
+  s.handOff->isTest = false;
+  // A play handed over without a chapter (the first-play tutorial) belongs to
+  // the tutorial chapter, which cannot be paused.
+  if (auto tutorial = QV::Data::Catalogue::Tutorial())
+    s.handOff->ChapterData__ = tutorial->CurrentData();
+  handOff->SetActive(true);
+
+  if (stage.touch) stage.touch->IsDebug = false;  // touch markers are for chart checks
+  auto* ripple = stage.camera->gameObject().AddComponent<QV::Gameplay::Play::WaterPost>();
+  ripple->EffectShader = QV::Gameplay::Play::WaterPost::LoadShader();
+  ripple->_Material();
+  s.ripple = ripple;
+
+  // Banners sit under the HUD, over the playfield.
+  GameObject* bannerCanvas = L::Canvas("ActivityCanvas", 10);
+  GameObject* bannerLayer = L::Fill("Banners", bannerCanvas);
+  s.banners = bannerLayer->AddComponent<QV::Gameplay::Activity::ActivityCanvaController>();
+  s.banners->Prefab = BannerTemplate();
+
+  GameObject* hud = L::Canvas("HUD", 20);
+  s.pauseButton =
+      L::IconButton("PauseButton", hud, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Pause");
+
+  GameObject* title = L::At("Title", hud, Vector2(0, 1), Vector2(104, -22), Vector2(620, 40));
+  Text* songName = L::Label(title, "", 30, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+  GameObject* composer = L::At("Composer", hud, Vector2(0, 1), Vector2(104, -62), Vector2(620, 28));
+  Text* composerText = L::Label(composer, "", 20, TextAnchor::MiddleLeft, kSoft);
+
+  Text* score = Counter(hud, "Score", Vector2(1, 1), Vector2(-28, -14), TextAnchor::MiddleRight,
+                        "SCORE", "0");
+  Text* combo = Counter(hud, "Combo", Vector2(0.5f, 1), Vector2(0, -14), TextAnchor::MiddleCenter,
+                        "COMBO", "0");
+
+  // Bottom left, clear of the arc: the song's picture with its tier and level above it.
+  GameObject* card = L::At("Illustration", hud, Vector2(0, 0), Vector2(24, 24), Vector2(176, 99));
+  L::AddImage(card, "", Color(0, 0, 0, 0.4f));
+  GameObject* picture = L::Fill("Picture", card, Vector2(3, 3));
+  picture->AddComponent<Image>()->SetRaycastTarget(false);
+  auto* illustration = picture->AddComponent<UIController::SpriteController>();
+  GameObject* diff = L::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 128), Vector2(300, 36));
+  Text* diffText = L::Label(diff, "", 26, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+
+  // The rating board, hidden until the play ends.
+  GameObject* board =
+      L::At("RatingBoard", hud, Vector2(0.5f, 0.5f), Vector2(0, 40), Vector2(420, 200));
+  board->SetActive(false);
+  auto* group = board->AddComponent<CanvasGroup>();
+  group->SetAlpha(0);
+  group->SetBlocksRaycasts(false);
+  L::AddImage(board, "UI/Panel", kPanel);
+  GameObject* caption =
+      L::At("Caption", board, Vector2(0.5f, 1), Vector2(0, -18), Vector2(380, 30));
+  L::Label(caption, "RATING", 20, TextAnchor::MiddleCenter, kSoft);
+  GameObject* value =
+      L::At("Value", board, Vector2(0.5f, 0.5f), Vector2(0, -14), Vector2(380, 100));
+  Text* ndv =
+      L::Label(value, "", 72, TextAnchor::MiddleCenter, Color(1, 0.86f, 0.45f, 1), FontStyle::Bold);
+  auto* animator = board->AddComponent<Animator>();
+  animator->SetRuntimeAnimatorController(RatingBoardAnimation());
+  s.ratingBoard = board->AddComponent<QV::Gameplay::Play::NDVBroad>();
+  s.ratingBoard->NDVnum = ndv;
+  s.ratingBoard->animator = animator;
+  board->SetActive(true);
+
+  // The pause board: a dim sheet that takes every press, and three choices.
+  GameObject* pauseBoard = L::Fill("PauseBoard", hud);
+  L::AddImage(pauseBoard, "", Color(0, 0, 0, 0.6f), true);
+  GameObject* panel =
+      L::At("Panel", pauseBoard, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(440, 380));
+  L::AddImage(panel, "UI/Panel", kPanel);
+  GameObject* heading =
+      L::At("Heading", panel, Vector2(0.5f, 1), Vector2(0, -26), Vector2(400, 50));
+  L::Label(heading, "PAUSED", 36, TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
+  s.continueButton = L::TextButton("Continue", panel, Vector2(0.5f, 1), Vector2(0, -104),
+                                   Vector2(320, 64), "Continue", Color(0.25f, 0.55f, 0.95f, 1));
+  s.replayButton = L::TextButton("Retry", panel, Vector2(0.5f, 1), Vector2(0, -188),
+                                 Vector2(320, 64), "Retry", Color(0.35f, 0.38f, 0.48f, 1));
+  s.backButton = L::TextButton("Back", panel, Vector2(0.5f, 1), Vector2(0, -272), Vector2(320, 64),
+                               "Back to songs", Color(0.35f, 0.38f, 0.48f, 1));
+
+  GameObject* pauseObject = &s.pauseButton->gameObject();
+  pauseObject->SetActive(false);
+  s.pause = pauseObject->AddComponent<QV::Gameplay::Play::StopSPC>();
+  s.pause->StopBroad = Ref<RectTransform>(&static_cast<RectTransform&>(pauseBoard->transform()));
+  s.pause->ConPlayButton = s.continueButton;
+  s.pause->RePlayButton = s.replayButton;
+  s.pause->BackButton = s.backButton;
+  pauseObject->SetActive(true);
+
+  GameObject* playScreen = GameObject::Create(PlayScreen::ObjectName);
+  playScreen->SetActive(false);
+  auto* c = playScreen->AddComponent<QV::Gameplay::Play::MainElementController>();
+  c->SongName = songName;
+  c->Composer = composerText;
+  c->Score = score;
+  c->Combo = combo;
+  c->NDdiff = diffText;
+  c->SCI = illustration;
+  if (stage.background) c->SCBG = stage.background->GetComponent<UIController::SpriteController>();
+  c->InitNDVBraod = s.ratingBoard;
+  c->activityCanvaController = s.banners;
+  playScreen->SetActive(true);
+  s.controller = c;
+  return s;
+}
+
+}  // namespace qv::content
