@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/RunLoopFactory.h"
+#include "app/ScreenPlay.h"
 #include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
@@ -239,6 +240,9 @@ ChartPlayOutcome PlayChart(const ChartPlayRequest& request) {
     return outcome;
   }
   std::shared_ptr<qv::AudioClip> song = LoadSong(songPath, *map);
+  // In a window a chart file gets the whole play screen; scripted touches
+  // and headless checks keep the bare playfield they were written against.
+  if (!request.headless && !script) return PlayFileOnScreen(*loop, map, song, request);
 
   // A play starts with every finger up: a script's last touches may still be
   // down when the play before it ended, and a finger held over would turn the

@@ -27,6 +27,8 @@ struct ChartPlayOutcome {
   // Why the play could not run at all; empty when it ran.
   std::string error;
   bool ended = false;
+  // The player closed the window before the end.
+  bool left = false;
   QV::Data::ResultData result;
   int32_t noteSum = 0;
   int32_t maxCombo = 0;

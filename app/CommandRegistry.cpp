@@ -21,7 +21,7 @@ int RunCommandLine(int argc, char** argv) {
     std::printf(
         "usage: quillverse [--headless [--fps N] [--input SCRIPT]] [--frames N] [--scene NAME] "
         "[--screenshot FILE] [--size WxH] "
-        "[--data-dir DIR]\n");
+        "[--data-dir DIR] [--level CHAPTER/SONG/TIER [--auto]]\n");
     std::printf("       quillverse <command> ...\n\ncommands:\n");
     for (const auto& c : Commands()) std::printf("  %-10s %s\n", c.name.c_str(), c.summary.c_str());
     return 0;

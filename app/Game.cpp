@@ -18,15 +18,20 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/Application.h"
 #include "engine/render/Screenshot.h"
+#include "game/menus/CatalogueLevel.h"
+#include "game/menus/SceneTable.h"
+#include "game/play/MainElementController.h"
 
 namespace qv::app {
 namespace {
 
 struct GameOptions {
   bool headless = false;
-  int frames = 0;  // 0: until quit
+  bool autoPlay = false;  // a handed-over level plays itself
+  int frames = 0;         // 0: until quit
   int fps = 60;
   std::string scene;
+  std::string level;  // CHAPTER/SONG/TIER handed over to the gameplay scene
   std::string screenshot;
   std::string input;                 // scripted input for a headless run
   int width = 1280, height = 720;    // the window
@@ -48,6 +53,8 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--auto") {
+      o.autoPlay = true;
     } else if (a == "--frames" || a == "--fps") {
       const std::string* v = value();
       if (!v) return std::nullopt;
@@ -58,10 +65,13 @@ std::optional<GameOptions> ParseOptions(const std::vector<std::string>& args) {
         return std::nullopt;
       }
       (a == "--frames" ? o.frames : o.fps) = *n;
-    } else if (a == "--scene" || a == "--screenshot" || a == "--input") {
+    } else if (a == "--scene" || a == "--screenshot" || a == "--input" || a == "--level") {
       const std::string* v = value();
       if (!v) return std::nullopt;
-      (a == "--scene" ? o.scene : a == "--input" ? o.input : o.screenshot) = *v;
+      (a == "--scene"   ? o.scene
+       : a == "--input" ? o.input
+       : a == "--level" ? o.level
+                        : o.screenshot) = *v;
     } else if (a == "--size") {
       const std::string* v = value();
       if (!v) return std::nullopt;
@@ -125,6 +135,17 @@ int RunGame(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillverse: %s\n", r.error.c_str());
     return 1;
   }
+
+  // A level is played the way the level select starts it: through the hand-off.
+  if (!o.level.empty()) {
+    std::string error;
+    if (!QV::Gameplay::Managers::CatalogueLevel::HandOver(o.level, &error)) {
+      std::fprintf(stderr, "quillverse: --level: %s\n", error.c_str());
+      return 2;
+    }
+    if (o.scene.empty()) o.scene = QV::GameUI::Global::SceneTable::GameplayScene;
+  }
+  QV::Gameplay::Play::MainElementController::AutoPlay = o.autoPlay;
 
   std::string first = o.scene;
   if (first.empty()) {

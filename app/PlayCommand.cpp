@@ -15,12 +15,14 @@
 
 #include "app/ChartPlay.h"
 #include "app/CommandRegistry.h"
+#include "app/ScreenPlay.h"
 #include "engine/io/Application.h"
 
 namespace {
 
 struct PlayOptions {
   qv::app::ChartPlayRequest request;
+  std::string level;  // CHAPTER/SONG/TIER of the catalogue, instead of a chart file
   bool json = false;
   std::vector<std::string> appArgs;
 };
@@ -29,7 +31,9 @@ void Usage() {
   std::fprintf(stderr,
                "usage: quillverse play CHART [--song FILE] [--auto] [--input FILE] [--headless] "
                "[--fps N] [--json]"
-               " [--data-dir DIR]\n");
+               " [--data-dir DIR]\n"
+               "       quillverse play --level CHAPTER/SONG/TIER [--auto] [--headless] [--fps N] "
+               "[--json] [--data-dir DIR]\n");
 }
 
 std::optional<PlayOptions> ParseOptions(const std::vector<std::string>& args) {
@@ -49,11 +53,13 @@ std::optional<PlayOptions> ParseOptions(const std::vector<std::string>& args) {
       o.request.headless = true;
     } else if (a == "--json") {
       o.json = true;
-    } else if (a == "--song" || a == "--input" || a == "--data-dir") {
+    } else if (a == "--song" || a == "--input" || a == "--data-dir" || a == "--level") {
       const std::string* v = value();
       if (!v) return std::nullopt;
       if (a == "--song")
         o.request.song = *v;
+      else if (a == "--level")
+        o.level = *v;
       else if (a == "--input")
         o.request.input = *v;
       else {
@@ -84,8 +90,16 @@ std::optional<PlayOptions> ParseOptions(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (o.request.chart.empty()) {
+  if (o.request.chart.empty() == o.level.empty()) {
+    if (!o.level.empty())
+      std::fprintf(stderr, "quillverse play: a chart file or --level, not both\n");
     Usage();
+    return std::nullopt;
+  }
+  if (!o.level.empty() && (!o.request.song.empty() || !o.request.input.empty())) {
+    std::fprintf(stderr,
+                 "quillverse play: a catalogue level brings its own song; --song and --input are "
+                 "for chart files\n");
     return std::nullopt;
   }
   return o;
@@ -99,7 +113,12 @@ int RunPlay(const std::vector<std::string>& args) {
     std::fprintf(stderr, "quillverse play: %s\n", r.error.c_str());
     return 1;
   }
-  const qv::app::ChartPlayOutcome outcome = qv::app::PlayChart(o.request);
+  const qv::app::ChartPlayOutcome outcome =
+      o.level.empty() ? qv::app::PlayChart(o.request)
+                      : qv::app::PlayLevel({.level = o.level,
+                                            .autoPlay = o.request.autoPlay,
+                                            .headless = o.request.headless,
+                                            .fps = o.request.fps});
   if (!outcome.error.empty()) {
     std::fprintf(stderr, "quillverse play: %s\n", outcome.error.c_str());
     return 1;
@@ -107,8 +126,11 @@ int RunPlay(const std::vector<std::string>& args) {
   const std::string text = o.json ? qv::app::ResultJson(outcome) : qv::app::ResultLines(outcome);
   std::fputs(text.c_str(), stdout);
   if (!outcome.ended) {
-    std::fprintf(stderr, "quillverse play: the play had not ended %g s after the song did\n",
-                 static_cast<double>(qv::app::kEndGraceSeconds));
+    if (outcome.left)
+      std::fprintf(stderr, "quillverse play: the window was closed before the play ended\n");
+    else
+      std::fprintf(stderr, "quillverse play: the play had not ended %g s after the song did\n",
+                   static_cast<double>(qv::app::kEndGraceSeconds));
     return 3;
   }
   return 0;
@@ -116,4 +138,4 @@ int RunPlay(const std::vector<std::string>& args) {
 
 }  // namespace
 
-QV_COMMAND("play", "play one chart file and print its result", RunPlay);
+QV_COMMAND("play", "play a chart file or a catalogue level and print its result", RunPlay);

@@ -4,6 +4,7 @@
 #include "content/scenes/PersistentObjects.h"
 #include "content/scenes/PlayScreen.h"
 #include "content/scenes/PlaybackStage.h"
+#include "content/scenes/RunRecords.h"
 #include "engine/core/SceneManager.h"
 #include "game/menus/SceneTable.h"
 
@@ -12,6 +13,7 @@ namespace {
 const bool registered = [] {
   qv::SceneManager::Register(QV::GameUI::Global::SceneTable::GameplayScene, [] {
     qv::content::PersistentObjects::Ensure();
+    qv::content::RunRecords::EnsureStore();  // a play that starts here still stores its best
     qv::content::PlaybackStageOptions options;
     options.touch = true;
     qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);

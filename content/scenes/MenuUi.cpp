@@ -49,6 +49,11 @@ Text* Label(GameObject* parent, const std::string& text, int size, TextAnchor al
   return t;
 }
 
+Text* Bold(Text* label) {
+  label->SetFontStyle(FontStyle::Bold);
+  return label;
+}
+
 Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size, const std::string& caption, int fontSize, Color face) {
   GameObject* go = At(name, parent, anchor, position, size);

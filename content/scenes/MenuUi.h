@@ -49,6 +49,8 @@ GameObject* Fill(const std::string& name, GameObject* parent, Vector2 inset = Ve
 Image* Panel(GameObject* go, Color color, const std::string& sprite = "");
 Text* Label(GameObject* parent, const std::string& text, int size, TextAnchor align,
             Color color = Palette::Ink);
+// The same label in the heavy face, for numbers and titles read at a glance.
+Text* Bold(Text* label);
 // A button with a face picture and a centred caption.
 Button* MakeButton(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size, const std::string& caption, int fontSize = 34,

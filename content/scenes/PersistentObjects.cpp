@@ -6,7 +6,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/data/DataContainers.h"
 #include "game/menus/EmptySingleton.h"
 #include "game/menus/TransitionManager.h"
 
@@ -32,8 +31,6 @@ void PersistentObjects::Ensure() {
   g_root = Ref<GameObject>(root);
   root->AddComponent<QV::Utils::Singleton::EmptySingleton>();
   root->AddComponent<EventSystem>();
-  // The records store: loaded (or made) once, before any play can end.
-  if (!QV::Global::DataContainers::main) root->AddComponent<QV::Global::DataContainers>();
 
   // The manager sits on the root, not on the canvas it hides between fades:
   // a routine stops with an inactive object.

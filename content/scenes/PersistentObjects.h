@@ -3,7 +3,7 @@
 namespace qv::content {
 
 // The objects one run keeps from its first scene to its last: the transition
-// overlay with its TransitionManager, the event system and the records store, under an
+// overlay with its TransitionManager and the event system, under an
 // EmptySingleton. Every scene builder calls Ensure() first, so a run that
 // starts in any scene (`--scene`) has them; only the first call builds them.
 class PersistentObjects {

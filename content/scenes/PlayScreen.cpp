@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "content/scenes/ScreenLayout.h"
+#include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -27,18 +28,17 @@ namespace qv::content {
 
 namespace {
 
-using L = ScreenLayout;
 const Color kSoft(1, 1, 1, 0.75f);
 const Color kPanel(0.06f, 0.07f, 0.12f, 0.92f);
 
 // A number over a small caption, the way score and combo read at a glance.
 Text* Counter(GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
               TextAnchor align, const char* caption, const char* start) {
-  GameObject* box = L::At(name, parent, anchor, position, Vector2(360, 84));
-  GameObject* number = L::At("Number", box, Vector2(0.5f, 1), Vector2(0, 0), Vector2(360, 58));
-  Text* text = L::Label(number, start, 46, align, Color::white(), FontStyle::Bold);
-  GameObject* label = L::At("Caption", box, Vector2(0.5f, 0), Vector2(0, 0), Vector2(360, 24));
-  L::Label(label, caption, 17, align, kSoft);
+  GameObject* box = menu::At(name, parent, anchor, position, Vector2(360, 84));
+  GameObject* number = menu::At("Number", box, Vector2(0.5f, 1), Vector2(0, 0), Vector2(360, 58));
+  Text* text = menu::Bold(menu::Label(number, start, 46, align, Color::white()));
+  GameObject* label = menu::At("Caption", box, Vector2(0.5f, 0), Vector2(0, 0), Vector2(360, 24));
+  menu::Label(label, caption, 17, align, kSoft);
   return text;
 }
 
@@ -77,7 +77,7 @@ Template BannerTemplate() {
             rt.SetSizeDelta(Vector2(560, 150));
             root->AddComponent<Image>()->SetRaycastTarget(false);
             GameObject* caption =
-                L::At("Caption", root, Vector2(0.5f, 0), Vector2(0, -44), Vector2(760, 40));
+                menu::At("Caption", root, Vector2(0.5f, 0), Vector2(0, -44), Vector2(760, 40));
             auto* text = caption->AddComponent<Text>();
             text->SetFontSize(26);
             text->SetAlignment(TextAnchor::MiddleCenter);
@@ -108,19 +108,20 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage) {
   s.ripple = ripple;
 
   // Banners sit under the HUD, over the playfield.
-  GameObject* bannerCanvas = L::Canvas("ActivityCanvas", 10);
-  GameObject* bannerLayer = L::Fill("Banners", bannerCanvas);
+  GameObject* bannerCanvas = MenuLayout::Canvas("ActivityCanvas", 10);
+  GameObject* bannerLayer = menu::Fill("Banners", bannerCanvas);
   s.banners = bannerLayer->AddComponent<QV::Gameplay::Activity::ActivityCanvaController>();
   s.banners->Prefab = BannerTemplate();
 
-  GameObject* hud = L::Canvas("HUD", 20);
+  GameObject* hud = MenuLayout::Canvas("HUD", 20);
   s.pauseButton =
-      L::IconButton("PauseButton", hud, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Pause");
+      MenuLayout::IconButton("PauseButton", hud, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Pause");
 
-  GameObject* title = L::At("Title", hud, Vector2(0, 1), Vector2(104, -22), Vector2(620, 40));
-  Text* songName = L::Label(title, "", 30, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
-  GameObject* composer = L::At("Composer", hud, Vector2(0, 1), Vector2(104, -62), Vector2(620, 28));
-  Text* composerText = L::Label(composer, "", 20, TextAnchor::MiddleLeft, kSoft);
+  GameObject* title = menu::At("Title", hud, Vector2(0, 1), Vector2(104, -22), Vector2(620, 40));
+  Text* songName = menu::Bold(menu::Label(title, "", 30, TextAnchor::MiddleLeft, Color::white()));
+  GameObject* composer =
+      menu::At("Composer", hud, Vector2(0, 1), Vector2(104, -62), Vector2(620, 28));
+  Text* composerText = menu::Label(composer, "", 20, TextAnchor::MiddleLeft, kSoft);
 
   Text* score = Counter(hud, "Score", Vector2(1, 1), Vector2(-28, -14), TextAnchor::MiddleRight,
                         "SCORE", "0");
@@ -128,29 +129,30 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage) {
                         "COMBO", "0");
 
   // Bottom left, clear of the arc: the song's picture with its tier and level above it.
-  GameObject* card = L::At("Illustration", hud, Vector2(0, 0), Vector2(24, 24), Vector2(176, 99));
-  L::AddImage(card, "", Color(0, 0, 0, 0.4f));
-  GameObject* picture = L::Fill("Picture", card, Vector2(3, 3));
+  GameObject* card =
+      menu::At("Illustration", hud, Vector2(0, 0), Vector2(24, 24), Vector2(176, 99));
+  menu::Panel(card, Color(0, 0, 0, 0.4f));
+  GameObject* picture = menu::Fill("Picture", card, Vector2(3, 3));
   picture->AddComponent<Image>()->SetRaycastTarget(false);
   auto* illustration = picture->AddComponent<UIController::SpriteController>();
-  GameObject* diff = L::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 128), Vector2(300, 36));
-  Text* diffText = L::Label(diff, "", 26, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+  GameObject* diff = menu::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 128), Vector2(300, 36));
+  Text* diffText = menu::Bold(menu::Label(diff, "", 26, TextAnchor::MiddleLeft, Color::white()));
 
   // The rating board, hidden until the play ends.
   GameObject* board =
-      L::At("RatingBoard", hud, Vector2(0.5f, 0.5f), Vector2(0, 40), Vector2(420, 200));
+      menu::At("RatingBoard", hud, Vector2(0.5f, 0.5f), Vector2(0, 40), Vector2(420, 200));
   board->SetActive(false);
   auto* group = board->AddComponent<CanvasGroup>();
   group->SetAlpha(0);
   group->SetBlocksRaycasts(false);
-  L::AddImage(board, "UI/Panel", kPanel);
+  menu::Panel(board, kPanel, "UI/Panel");
   GameObject* caption =
-      L::At("Caption", board, Vector2(0.5f, 1), Vector2(0, -18), Vector2(380, 30));
-  L::Label(caption, "RATING", 20, TextAnchor::MiddleCenter, kSoft);
+      menu::At("Caption", board, Vector2(0.5f, 1), Vector2(0, -18), Vector2(380, 30));
+  menu::Label(caption, "RATING", 20, TextAnchor::MiddleCenter, kSoft);
   GameObject* value =
-      L::At("Value", board, Vector2(0.5f, 0.5f), Vector2(0, -14), Vector2(380, 100));
+      menu::At("Value", board, Vector2(0.5f, 0.5f), Vector2(0, -14), Vector2(380, 100));
   Text* ndv =
-      L::Label(value, "", 72, TextAnchor::MiddleCenter, Color(1, 0.86f, 0.45f, 1), FontStyle::Bold);
+      menu::Bold(menu::Label(value, "", 72, TextAnchor::MiddleCenter, Color(1, 0.86f, 0.45f, 1)));
   auto* animator = board->AddComponent<Animator>();
   animator->SetRuntimeAnimatorController(RatingBoardAnimation());
   s.ratingBoard = board->AddComponent<QV::Gameplay::Play::NDVBroad>();
@@ -159,19 +161,19 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage) {
   board->SetActive(true);
 
   // The pause board: a dim sheet that takes every press, and three choices.
-  GameObject* pauseBoard = L::Fill("PauseBoard", hud);
-  L::AddImage(pauseBoard, "", Color(0, 0, 0, 0.6f), true);
+  GameObject* pauseBoard = menu::Fill("PauseBoard", hud);
+  MenuLayout::AddImage(pauseBoard, "", Color(0, 0, 0, 0.6f));
   GameObject* panel =
-      L::At("Panel", pauseBoard, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(440, 380));
-  L::AddImage(panel, "UI/Panel", kPanel);
+      menu::At("Panel", pauseBoard, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(440, 380));
+  menu::Panel(panel, kPanel, "UI/Panel");
   GameObject* heading =
-      L::At("Heading", panel, Vector2(0.5f, 1), Vector2(0, -26), Vector2(400, 50));
-  L::Label(heading, "PAUSED", 36, TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
-  s.continueButton = L::TextButton("Continue", panel, Vector2(0.5f, 1), Vector2(0, -104),
+      menu::At("Heading", panel, Vector2(0.5f, 1), Vector2(0, -26), Vector2(400, 50));
+  menu::Bold(menu::Label(heading, "PAUSED", 36, TextAnchor::MiddleCenter, Color::white()));
+  s.continueButton = MenuLayout::TextButton("Continue", panel, Vector2(0.5f, 1), Vector2(0, -104),
                                    Vector2(320, 64), "Continue", Color(0.25f, 0.55f, 0.95f, 1));
-  s.replayButton = L::TextButton("Retry", panel, Vector2(0.5f, 1), Vector2(0, -188),
+  s.replayButton = MenuLayout::TextButton("Retry", panel, Vector2(0.5f, 1), Vector2(0, -188),
                                  Vector2(320, 64), "Retry", Color(0.35f, 0.38f, 0.48f, 1));
-  s.backButton = L::TextButton("Back", panel, Vector2(0.5f, 1), Vector2(0, -272), Vector2(320, 64),
+  s.backButton = MenuLayout::TextButton("Back", panel, Vector2(0.5f, 1), Vector2(0, -272), Vector2(320, 64),
                                "Back to songs", Color(0.35f, 0.38f, 0.48f, 1));
 
   GameObject* pauseObject = &s.pauseButton->gameObject();

@@ -3,8 +3,10 @@
 // partner, and the ways on (back to the songs, play again).
 #include <string>
 
+#include "content/scenes/MenuLayout.h"
+#include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
-#include "content/scenes/ScreenLayout.h"
+#include "content/scenes/RunRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Resources.h"
@@ -18,7 +20,6 @@
 namespace qv::content {
 namespace {
 
-using L = ScreenLayout;
 using QV::GameUI::Result::ResultManager;
 const Color kSoft(1, 1, 1, 0.75f);
 
@@ -28,52 +29,53 @@ constexpr const char* kScoreMarkFolder = "UI/ScoreMark/Mark";
 
 Text* Cell(GameObject* parent, const char* name, int index, const char* caption) {
   GameObject* cell =
-      L::At(name, parent, Vector2(0, 1), Vector2(60 + index * 170.0f, -430), Vector2(150, 92));
-  L::AddImage(cell, "UI/RoundedRect", Color(0, 0, 0, 0.45f));
-  GameObject* top = L::At("Caption", cell, Vector2(0.5f, 1), Vector2(0, -8), Vector2(140, 26));
-  L::Label(top, caption, 18, TextAnchor::MiddleCenter, kSoft);
-  GameObject* number = L::At("Number", cell, Vector2(0.5f, 0), Vector2(0, 8), Vector2(140, 50));
-  return L::Label(number, "0", 36, TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
+      menu::At(name, parent, Vector2(0, 1), Vector2(60 + index * 170.0f, -430), Vector2(150, 92));
+  menu::Panel(cell, Color(0, 0, 0, 0.45f), "UI/RoundedRect");
+  GameObject* top = menu::At("Caption", cell, Vector2(0.5f, 1), Vector2(0, -8), Vector2(140, 26));
+  menu::Label(top, caption, 18, TextAnchor::MiddleCenter, kSoft);
+  GameObject* number = menu::At("Number", cell, Vector2(0.5f, 0), Vector2(0, 8), Vector2(140, 50));
+  return menu::Bold(menu::Label(number, "0", 36, TextAnchor::MiddleCenter, Color::white()));
 }
 
 void Build() {
   PersistentObjects::Ensure();
-  GameObject* canvas = L::Canvas("ResultCanvas");
+  RunRecords::EnsureStore();  // a play that starts here still stores its best
+  GameObject* canvas = MenuLayout::Canvas("ResultCanvas");
 
   // Big enough to cover a 4:3 screen too (the canvas is 960 units high there).
   GameObject* bgObject =
-      L::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960));
-  Image* bg = L::AddImage(bgObject, "", Color::white());
-  L::AddImage(L::Fill("Dim", canvas), "", Color(0.02f, 0.02f, 0.06f, 0.6f));
+      menu::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960));
+  Image* bg = menu::Panel(bgObject, Color::white(), "");
+  menu::Panel(menu::Fill("Dim", canvas), Color(0.02f, 0.02f, 0.06f, 0.6f));
 
   GameObject* partnerObject =
-      L::At("Partner", canvas, Vector2(1, 0), Vector2(-20, 0), Vector2(440, 660));
-  Image* partner = L::AddImage(partnerObject, kDefaultPartner);
+      menu::At("Partner", canvas, Vector2(1, 0), Vector2(-20, 0), Vector2(440, 660));
+  Image* partner = menu::Panel(partnerObject, Color::white(), kDefaultPartner);
   partner->SetPreserveAspect(true);
 
   GameObject* titleObject =
-      L::At("Title", canvas, Vector2(0, 1), Vector2(60, -108), Vector2(740, 56));
+      menu::At("Title", canvas, Vector2(0, 1), Vector2(60, -108), Vector2(740, 56));
   Text* title =
-      L::Label(titleObject, "", 44, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+      menu::Bold(menu::Label(titleObject, "", 44, TextAnchor::MiddleLeft, Color::white()));
   GameObject* composerObject =
-      L::At("Composer", canvas, Vector2(0, 1), Vector2(60, -164), Vector2(740, 32));
-  Text* composer = L::Label(composerObject, "", 24, TextAnchor::MiddleLeft, kSoft);
+      menu::At("Composer", canvas, Vector2(0, 1), Vector2(60, -164), Vector2(740, 32));
+  Text* composer = menu::Label(composerObject, "", 24, TextAnchor::MiddleLeft, kSoft);
 
-  GameObject* badge = L::At("Tier", canvas, Vector2(0, 1), Vector2(60, -212), Vector2(70, 40));
-  L::AddImage(badge, "UI/RoundedRect", Color(0.85f, 0.3f, 0.45f, 1));
-  Text* tier = L::Label(badge, "", 24, TextAnchor::MiddleCenter, Color::white(), FontStyle::Bold);
+  GameObject* badge = menu::At("Tier", canvas, Vector2(0, 1), Vector2(60, -212), Vector2(70, 40));
+  menu::Panel(badge, Color(0.85f, 0.3f, 0.45f, 1), "UI/RoundedRect");
+  Text* tier = menu::Bold(menu::Label(badge, "", 24, TextAnchor::MiddleCenter, Color::white()));
   GameObject* levelObject =
-      L::At("Level", canvas, Vector2(0, 1), Vector2(142, -212), Vector2(120, 40));
+      menu::At("Level", canvas, Vector2(0, 1), Vector2(142, -212), Vector2(120, 40));
   Text* level =
-      L::Label(levelObject, "", 30, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+      menu::Bold(menu::Label(levelObject, "", 30, TextAnchor::MiddleLeft, Color::white()));
 
   GameObject* scoreObject =
-      L::At("Score", canvas, Vector2(0, 1), Vector2(60, -280), Vector2(500, 110));
+      menu::At("Score", canvas, Vector2(0, 1), Vector2(60, -280), Vector2(500, 110));
   Text* score =
-      L::Label(scoreObject, "", 88, TextAnchor::MiddleLeft, Color::white(), FontStyle::Bold);
+      menu::Bold(menu::Label(scoreObject, "", 88, TextAnchor::MiddleLeft, Color::white()));
   GameObject* markObject =
-      L::At("ScoreMark", canvas, Vector2(0, 1), Vector2(560, -262), Vector2(150, 150));
-  Image* mark = L::AddImage(markObject, "");
+      menu::At("ScoreMark", canvas, Vector2(0, 1), Vector2(560, -262), Vector2(150, 150));
+  Image* mark = menu::Panel(markObject, Color::white(), "");
   mark->SetPreserveAspect(true);
 
   Text* perfect = Cell(canvas, "Perfect", 0, "PERFECT");
@@ -81,8 +83,8 @@ void Build() {
   Text* bad = Cell(canvas, "Bad", 2, "BAD");
   Text* miss = Cell(canvas, "Miss", 3, "MISS");
 
-  Button* back = L::IconButton("Back", canvas, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Back");
-  Button* restart = L::TextButton("Restart", canvas, Vector2(0, 0), Vector2(60, 48),
+  Button* back = MenuLayout::IconButton("Back", canvas, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Back");
+  Button* restart = MenuLayout::TextButton("Restart", canvas, Vector2(0, 0), Vector2(60, 48),
                                   Vector2(240, 64), "Retry", Color(0.25f, 0.55f, 0.95f, 1), 30);
 
   GameObject* managerObject = GameObject::Create("ResultManager");

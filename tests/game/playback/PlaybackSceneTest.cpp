@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Application.h"
+#include "game/menus/ChartSelectManager.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/QvoController.h"
 #include "tests/game/playback/NotesFixture.h"
@@ -25,6 +26,10 @@ protected:
 };
 
 TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
+  // A level is handed over, as the menus do, but its chart is this test's own.
+  auto level = std::make_shared<QV::Data::LevelData>();
+  level->songName = "not in the resources";
+  QV::Gameplay::Managers::ChartSelectManager::StartGame(level, std::nullopt);
   ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/GameplayScene"));
   Frames(2);
   MainCommander* c = MainCommander::Main;
