@@ -117,7 +117,7 @@ ChartPlayOutcome PlayFileOnScreen(RunLoop& loop, std::shared_ptr<Map::QvTqv> map
   options.chart = map;
   options.touch = true;
   content::PlaybackStage stage = content::BuildPlaybackStage(options);
-  content::PlayScreen screen = content::BuildPlayScreen(stage);
+  content::PlayScreen screen = content::BuildPlayScreen(stage, false);
   screen.controller->direct = QV::Gameplay::Play::DirectPlay{
       map, song, std::filesystem::path(request.chart).stem().string(), ""};
   const float deadline = kCountIn + (song ? song->length() : 0.0f) + kEndGraceSeconds +

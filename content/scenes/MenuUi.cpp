@@ -8,7 +8,10 @@
 
 namespace qv::content::menu {
 
-std::shared_ptr<Sprite> Picture(const std::string& path) { return Resources::Load<Sprite>(path); }
+// No path is a plain colour, not a missing picture.
+std::shared_ptr<Sprite> Picture(const std::string& path) {
+  return path.empty() ? nullptr : Resources::Load<Sprite>(path);
+}
 
 GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
                Vector2 pivot, Vector2 position, Vector2 size) {

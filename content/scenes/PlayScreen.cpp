@@ -88,18 +88,20 @@ Template BannerTemplate() {
 
 }  // namespace
 
-PlayScreen BuildPlayScreen(PlaybackStage& stage) {
+PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   PlayScreen s;
   // The hand-off first: the play controller reads what it settles when it starts.
-  GameObject* handOff = GameObject::Create("ChartSelectManager");
-  handOff->SetActive(false);
-  s.handOff = handOff->AddComponent<QV::Gameplay::Managers::ChartSelectManager>();
-  s.handOff->isTest = false;
-  // A play handed over without a chapter (the first-play tutorial) belongs to
-  // the tutorial chapter, which cannot be paused.
-  if (auto tutorial = QV::Data::Catalogue::Tutorial())
-    s.handOff->ChapterData__ = tutorial->CurrentData();
-  handOff->SetActive(true);
+  if (handOff) {
+    GameObject* handOffObject = GameObject::Create("ChartSelectManager");
+    handOffObject->SetActive(false);
+    s.handOff = handOffObject->AddComponent<QV::Gameplay::Managers::ChartSelectManager>();
+    s.handOff->isTest = false;
+    // A play handed over without a chapter (the first-play tutorial) belongs to
+    // the tutorial chapter, which cannot be paused.
+    if (auto tutorial = QV::Data::Catalogue::Tutorial())
+      s.handOff->ChapterData__ = tutorial->CurrentData();
+    handOffObject->SetActive(true);
+  }
 
   if (stage.touch) stage.touch->IsDebug = false;  // touch markers are for chart checks
   auto* ripple = stage.camera->gameObject().AddComponent<QV::Gameplay::Play::WaterPost>();
@@ -169,12 +171,14 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage) {
   GameObject* heading =
       menu::At("Heading", panel, Vector2(0.5f, 1), Vector2(0, -26), Vector2(400, 50));
   menu::Bold(menu::Label(heading, "PAUSED", 36, TextAnchor::MiddleCenter, Color::white()));
-  s.continueButton = MenuLayout::TextButton("Continue", panel, Vector2(0.5f, 1), Vector2(0, -104),
-                                   Vector2(320, 64), "Continue", Color(0.25f, 0.55f, 0.95f, 1));
+  s.continueButton =
+      MenuLayout::TextButton("Continue", panel, Vector2(0.5f, 1), Vector2(0, -104),
+                             Vector2(320, 64), "Continue", Color(0.25f, 0.55f, 0.95f, 1));
   s.replayButton = MenuLayout::TextButton("Retry", panel, Vector2(0.5f, 1), Vector2(0, -188),
-                                 Vector2(320, 64), "Retry", Color(0.35f, 0.38f, 0.48f, 1));
-  s.backButton = MenuLayout::TextButton("Back", panel, Vector2(0.5f, 1), Vector2(0, -272), Vector2(320, 64),
-                               "Back to songs", Color(0.35f, 0.38f, 0.48f, 1));
+                                          Vector2(320, 64), "Retry", Color(0.35f, 0.38f, 0.48f, 1));
+  s.backButton =
+      MenuLayout::TextButton("Back", panel, Vector2(0.5f, 1), Vector2(0, -272), Vector2(320, 64),
+                             "Back to songs", Color(0.35f, 0.38f, 0.48f, 1));
 
   GameObject* pauseObject = &s.pauseButton->gameObject();
   pauseObject->SetActive(false);

@@ -37,7 +37,8 @@ struct PlayScreen {
 
 // The heads-up display (title, composer, illustration, tier and level, score,
 // combo), the pause button and board, the rating board, the banner layer and
-// the ripple on the play camera, over a stage built for play.
-PlayScreen BuildPlayScreen(PlaybackStage& stage);
+// the ripple on the play camera, over a stage built for play. A play of a
+// chart file has nothing handed over and leaves the hand-off out.
+PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff = true);
 
 }  // namespace qv::content

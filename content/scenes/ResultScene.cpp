@@ -83,9 +83,11 @@ void Build() {
   Text* bad = Cell(canvas, "Bad", 2, "BAD");
   Text* miss = Cell(canvas, "Miss", 3, "MISS");
 
-  Button* back = MenuLayout::IconButton("Back", canvas, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Back");
-  Button* restart = MenuLayout::TextButton("Restart", canvas, Vector2(0, 0), Vector2(60, 48),
-                                  Vector2(240, 64), "Retry", Color(0.25f, 0.55f, 0.95f, 1), 30);
+  Button* back =
+      MenuLayout::IconButton("Back", canvas, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Back");
+  Button* restart =
+      MenuLayout::TextButton("Restart", canvas, Vector2(0, 0), Vector2(60, 48), Vector2(240, 64),
+                             "Retry", Color(0.25f, 0.55f, 0.95f, 1), 30);
 
   GameObject* managerObject = GameObject::Create("ResultManager");
   managerObject->SetActive(false);

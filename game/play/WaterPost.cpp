@@ -49,14 +49,16 @@ qv::Material* WaterPost::_Material() {
 void WaterPost::Awake() { _Material(); }
 
 void WaterPost::Update() {
-  const bool held = qv::Input::touchCount() > 0 || qv::Input::GetMouseButton(0);
-  if (!held) return;
+  // A finger lifted this frame no longer holds the wave back.
+  const bool touching = qv::Input::touchCount() > 0 &&
+                        qv::Input::GetTouch(0).phase != qv::TouchPhase::Ended &&
+                        qv::Input::GetTouch(0).phase != qv::TouchPhase::Canceled;
+  if (!touching && !qv::Input::GetMouseButton(0)) return;
   const int w = qv::Screen::width(), h = qv::Screen::height();
   if (w <= 0 || h <= 0) return;
-  const qv::Vector3 p =
-      qv::Input::touchCount() > 0
-          ? qv::Vector3(qv::Input::GetTouch(0).position.x, qv::Input::GetTouch(0).position.y, 0)
-          : qv::Input::mousePosition();
+  const qv::Vector3 p = touching ? qv::Vector3(qv::Input::GetTouch(0).position.x,
+                                               qv::Input::GetTouch(0).position.y, 0)
+                                 : qv::Input::mousePosition();
   startPos = qv::Vector4(p.x / static_cast<float>(w), p.y / static_cast<float>(h), 0, 0);
   waveStartTime = qv::Time::time();
 }
