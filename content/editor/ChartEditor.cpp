@@ -563,6 +563,9 @@ void ChartEditor::Seek(float chartTime) {
   chartTime = std::clamp(chartTime, lo, lo + Length());
   const float before = Now();
   MainCommander::SetTimeWithOffset(chartTime);
+  // Notes jumped over are not heard: fresh notes arm only ahead of the
+  // cursor, so a seek forward does not fire every hit sound in between.
+  if (chartTime > before && document_) Rebuild();
   if (camera) {
     qv::Transform& eye = camera->transform();
     eye.SetPosition(eye.position() + qv::Vector3(0, (chartTime - before) * UnitsPerSecond, 0));

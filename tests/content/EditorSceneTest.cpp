@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "content/editor/ChartEditor.h"
+#include "engine/audio/AudioSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/Application.h"
+#include "engine/io/File.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/HeadlessRunLoop.h"
+#include "game/chart/QvTqv.h"
+#include "game/playback/MainCommander.h"
+#include "game/playback/NoteController.h"
+#include "game/playback/SourcePlayer.h"
+#include "game/playback/TrackController.h"
+#include "tests/support/TempDir.h"
+
+using QV::Editor::ChartEditor;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor scene on a chart with notes at 0.5, 1 and 5 s and the real hit
+// sounds, counting each time a note's hit sound starts.
+class EditorSceneTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qv::AudioSettings::UseNullDevice(true);
+    ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}));
+    qv::Resources::SetRoot(std::string(QV_ASSETS_DIR) + "/Resources");
+    qv::Resources::ClearCache();
+    const std::string set = dir / "data/StreamingAssets/QVO/Heard";
+    fs::create_directories(set);
+    fs::copy_file(std::string(QV_ASSETS_DIR) + "/StreamingAssets/QVO/Demo/Demo.ogg",
+                  set + "/Heard.ogg");
+    Map::QvTqv chart = Map::QvTqv::MakeNew(set, "Heard.ogg");
+    chart.TimingPoints = {{0.0f, 120.0f, 4.0f}};
+    Map::TrackController_QV track;
+    for (float t : {0.5f, 1.0f, 5.0f}) {
+      Map::IntegralNote_QV group;
+      group.MasterNote.JudgeTime = t;
+      track.NoteList.push_back(group);
+    }
+    chart.TrackQv.push_back(track);
+    ASSERT_TRUE(qv::File::WriteAllText(set + "/Heard.json", chart.Save()));
+    std::string error;
+    ASSERT_TRUE(ChartEditor::OpenChart(set + "/Heard.json", &error)) << error;
+    ASSERT_TRUE(qv::SceneManager::LoadScene(ChartEditor::SceneName));
+    // The song decodes on a worker in real time: give it up to ten seconds.
+    for (int i = 0; i < 2000 && !SourcePlayer::SourcePlayer::Clip(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(SourcePlayer::SourcePlayer::Clip()) << "the song loads";
+    editor = qv::GameObject::Find("ChartBoard")->GetComponent<ChartEditor>();
+    ASSERT_NE(editor, nullptr);
+  }
+  void TearDown() override { qv::Engine::Reset(); }
+
+  void Frame() {
+    loop.RunFrame();
+    for (const auto& track : Main::MainCommander::tracks) {
+      if (!track) continue;
+      for (Note::NoteController* n :
+           track->gameObject().GetComponentsInChildren<Note::NoteController>()) {
+        const bool playing = n->audioSource && n->audioSource->isPlaying();
+        bool& was = playingBefore[n->note->JudgeTime];
+        if (playing && !was) ++heard[n->note->JudgeTime];
+        was = playing;
+      }
+    }
+  }
+  void For(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+  }
+
+  qv::testing::TempDir dir;
+  qv::HeadlessRunLoop loop{1.0 / 60};
+  ChartEditor* editor = nullptr;
+  std::map<float, int> heard;
+  std::map<float, bool> playingBefore;
+};
+
+TEST_F(EditorSceneTest, NotesAreHeardAsTheSongPassesThemButNotWhenJumpedOver) {
+  editor->Seek(0);
+  editor->TogglePlay();
+  For(1.3f);
+  EXPECT_EQ(heard[0.5f], 1);
+  EXPECT_EQ(heard[1.0f], 1);
+  EXPECT_EQ(heard[5.0f], 0);
+  editor->TogglePlay();  // pause
+  editor->Seek(6.0f);
+  For(0.3f);
+  EXPECT_EQ(heard[5.0f], 0) << "a seek forward past a note is silent";
+  editor->Seek(0.2f);
+  editor->TogglePlay();
+  For(0.6f);
+  EXPECT_EQ(heard[0.5f], 2) << "heard again once the song passes it again";
+}
+
+}  // namespace
