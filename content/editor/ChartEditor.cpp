@@ -188,8 +188,8 @@ void ChartEditor::Hover(Note::NoteController& note) {
   char line[128];
   std::snprintf(line, sizeof line, "%s at %.3f s, position %g",
                 KindName(static_cast<int>(record->Type)), record->JudgeTime, note.noteValue);
-  if (infoLabel) infoLabel->SetText(line);
-  shownNotes_ = static_cast<std::size_t>(-1);  // the usual line comes back next frame
+  hoverText_ = line;
+  hoverFrame_ = qv::Time::frameCount();
 }
 
 void ChartEditor::Rebuild() {
@@ -364,6 +364,15 @@ void ChartEditor::RefreshTexts() {
   }
   std::size_t notes = 0;
   for (const auto& t : document_->chart()->TrackQv) notes += t.NoteList.size();
+  if (infoLabel && hoverFrame_ == qv::Time::frameCount()) {
+    infoLabel->SetText(hoverText_);
+    showingHover_ = true;
+    return;
+  }
+  if (showingHover_) {
+    showingHover_ = false;
+    shownNotes_ = static_cast<std::size_t>(-1);
+  }
   if (infoLabel && notes + selection_.size() * 100000 != shownNotes_) {
     const Map::TimingPoint_QV& tp = grid_.PointAt(Now());
     char line[160];

@@ -158,6 +158,10 @@ private:
   float lastNow_ = -1;
   int shownMs_ = -1, shownDivision_ = -1;
   int shownDirty_ = -1;
+  // The note under the pointer this frame, told in the info line.
+  std::string hoverText_;
+  long long hoverFrame_ = -1;
+  bool showingHover_ = false;
   float shownBpm_ = -1;
   std::size_t shownNotes_ = static_cast<std::size_t>(-1);
 };

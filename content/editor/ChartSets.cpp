@@ -1,6 +1,8 @@
 #include "content/editor/ChartSets.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "content/editor/EditorDocument.h"
@@ -14,13 +16,34 @@ namespace QV::Editor {
 
 std::vector<ChartSets::Entry> ChartSets::List() { return List(Config::MapSet()); }
 
+namespace {
+
+// Other JSON lives beside charts (a song's event list, say). A chart names
+// its header at the very start, as every chart this game writes does, so a
+// glance at the head of the file tells without reading it all.
+bool LooksLikeChart(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[4096];
+  in.read(head, sizeof head);
+  return std::string_view(head, static_cast<std::size_t>(in.gcount())).find("\"MainQv\"") !=
+         std::string_view::npos;
+}
+
+std::vector<std::string> Charts(const std::string& folder) {
+  std::vector<std::string> charts = qv::Directory::GetFiles(folder, "*.json");
+  std::erase_if(charts, [](const std::string& p) { return !LooksLikeChart(p); });
+  return charts;
+}
+
+}  // namespace
+
 std::vector<ChartSets::Entry> ChartSets::List(const std::string& root) {
   std::vector<Entry> sets;
   for (const std::string& folder : qv::Directory::GetDirectories(root)) {
     Entry e;
     e.folder = folder;
     e.name = qv::Path::GetFileName(folder);
-    e.charts = qv::Directory::GetFiles(folder, "*.json");
+    e.charts = Charts(folder);
     for (const std::string& chart : e.charts)
       if (qv::File::Exists(EditorDocument::AutosavePath(chart))) e.hasUnsaved = true;
     sets.push_back(std::move(e));
@@ -37,7 +60,7 @@ std::string ChartSets::Resolve(const std::string& nameOrPath) {
     if (SafeName(nameOrPath) != nameOrPath) return {};
     folder = Config::ToMapSetFolder(nameOrPath);
   }
-  const std::vector<std::string> charts = qv::Directory::GetFiles(folder, "*.json");
+  const std::vector<std::string> charts = Charts(folder);
   return charts.empty() ? std::string() : charts.front();
 }
 

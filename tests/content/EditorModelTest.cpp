@@ -171,10 +171,12 @@ TEST(ChartSets, ANewSetHoldsACopyOfTheSongAndAnEmptyChartUnderASafeName) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r.map->MainQv.RelativeAudioPath, "2 (2).ogg");
 
+  ASSERT_TRUE(qv::File::WriteAllText(dir / "QVO/2/2.events.json", R"({"songID": "x"})"));
   const auto sets = ChartSets::List(dir / "QVO");
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0].name, "2");
-  EXPECT_EQ(sets[0].charts, (std::vector<std::string>{dir / "QVO/2/2.json"}));
+  EXPECT_EQ(sets[0].charts, (std::vector<std::string>{dir / "QVO/2/2.json"}))
+      << "other JSON beside the chart is no chart";
 
   EXPECT_FALSE(ChartSets::MakeNew(dir / "QVO", dir / "missing.ogg", &chart));
   ASSERT_TRUE(qv::File::WriteAllText(dir / "notes.txt", "x"));
