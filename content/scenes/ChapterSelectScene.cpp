@@ -26,7 +26,7 @@ void BuildChapterSelect() {
   Image* bg = MenuLayout::AddImage(
       menu::At("Background", canvas, Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(1707, 960)), "");
   bg->SetRaycastTarget(false);
-  MenuLayout::AddImage(menu::Fill("Wash", canvas), "", Color(0.97f, 0.97f, 1, 0.62f))
+  MenuLayout::AddImage(menu::Fill("Wash", canvas), "", Color(0.97f, 0.97f, 1, 0.5f))
       ->SetRaycastTarget(false);
 
   GameObject* lineObject = menu::Ui("Line", canvas, Vector2(0, 0.5f), Vector2(1, 0.5f),
@@ -63,7 +63,7 @@ void BuildChapterSelect() {
   m->bg = bg;
   m->line = line;
   for (const auto& chapter : ChapterSelectManager::ChapterData)
-    m->bgImage.push_back(menu::Picture(chapter.illustrationID));
+    m->bgImage.push_back(menu::Picture("Background/Chapter/" + chapter.identifier));
   m->scrollSpeed = 2.0f;  // a full screen's drag moves about two and a half chapters
   m->bounceSpeed = 4.0f;
   m->bounceCurve = AnimationCurve({{0, 0, 0, 2.2f}, {1, 1, 0, 0}});  // quick out, soft landing

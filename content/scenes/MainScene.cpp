@@ -3,12 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/scenes/MenuLayout.h"
 #include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
 #include "content/scenes/RunRecords.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/File.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/data/Catalogue.h"
@@ -20,31 +24,52 @@
 namespace qv::content {
 namespace {
 
-// The first play's captions, timed to the tutorial chart: each kind of note
-// is named just before its first one arrives.
+// The first play's banners, authored beside the catalogue ("tutorialActivities"
+// in its index) and timed to the tutorial chart. A missing or broken file
+// leaves the tutorial without banners, not the menu without a play button.
 std::vector<std::shared_ptr<QV::Gameplay::Activity::ActivityDataObject>> TutorialBanners() {
-  struct Line {
-    float from, to;
-    const char* text;
-  } lines[] = {
-      {0.0f, 2.5f, "Notes fly out from the centre to the arc below it"},
-      {2.5f, 5.2f, "Tap: touch the arc where the note lands, as it lands"},
-      {5.2f, 6.6f, "Flick: touch and swipe"},
-      {6.6f, 7.9f, "Slick: a finger already there catches it"},
-      {7.9f, 9.2f, "Hold: touch and keep the finger down to its end"},
-      {9.2f, 10.6f, "Drag: a finger resting on its path catches it"},
-      {10.6f, 12.0f, "Select: touch it as it lands"},
-  };
+  using nlohmann::json;
   std::vector<std::shared_ptr<QV::Gameplay::Activity::ActivityDataObject>> banners;
-  for (const Line& l : lines) {
-    auto b = std::make_shared<QV::Gameplay::Activity::ActivityDataObject>();
-    b->StartTime = l.from;
-    b->EndTime = l.to;
-    b->Pos = Vector2(0, 300);
-    b->Size = Vector3(1, 1, 1);
-    b->text = l.text;
-    b->curve = AnimationCurve({{0, 0}, {0.15f, 1}, {0.85f, 1}, {1, 0}});
-    banners.push_back(std::move(b));
+  const std::string folder = QV::Data::Catalogue::Folder();
+  const auto index = File::ReadAllText(folder + "/index.json");
+  const json list = index ? json::parse(*index, nullptr, false) : json();
+  if (!list.is_object() || !list.contains("tutorialActivities") ||
+      !list["tutorialActivities"].is_string())
+    return banners;
+  const auto text = File::ReadAllText(folder + "/" + list["tutorialActivities"].get<std::string>());
+  const json items = text ? json::parse(*text, nullptr, false) : json();
+  if (!items.is_array()) {
+    Debug::LogWarning("main menu: the tutorial banners are not a list; the tutorial plays without");
+    return banners;
+  }
+  auto number = [](const json& j, size_t i) {
+    return j.is_array() && j.size() > i && j[i].is_number() ? j[i].get<float>() : 0.0f;
+  };
+  for (const json& b : items) {
+    if (!b.is_object()) continue;
+    auto banner = std::make_shared<QV::Gameplay::Activity::ActivityDataObject>();
+    banner->StartTime = b.value("StartTime", 0.0f);
+    banner->EndTime = b.value("EndTime", 0.0f);
+    const json none;
+    const json& pos = b.contains("Pos") ? b["Pos"] : none;
+    const json& size = b.contains("Size") ? b["Size"] : none;
+    const json& rotation = b.contains("Rotation") ? b["Rotation"] : none;
+    const json& color = b.contains("color") ? b["color"] : none;
+    banner->Pos = Vector2(number(pos, 0), number(pos, 1));
+    banner->Size = Vector3(number(size, 0), number(size, 1), number(size, 2));
+    banner->Rotation = Vector3(number(rotation, 0), number(rotation, 1), number(rotation, 2));
+    banner->text = b.value("text", "");
+    banner->sprite = menu::Picture(b.value("sprite", ""));
+    if (color.is_array() && color.size() == 4)
+      banner->color = Color(number(color, 0), number(color, 1), number(color, 2), number(color, 3));
+    std::vector<Keyframe> keys;
+    if (b.contains("curve") && b["curve"].is_array())
+      for (const json& k : b["curve"])
+        if (k.is_object())
+          keys.emplace_back(k.value("time", 0.0f), k.value("value", 0.0f),
+                            k.value("inTangent", 0.0f), k.value("outTangent", 0.0f));
+    banner->curve = AnimationCurve(std::move(keys));
+    banners.push_back(std::move(banner));
   }
   return banners;
 }

@@ -4,6 +4,7 @@
 #include "engine/render/DisplaySettings.h"
 #include "game/data/CatalogueAssets.h"
 #include "game/data/CharaDataObject.h"
+#include "game/menus/ActivityDataObject.h"
 #include "game/menus/ChapterSelectManager.h"
 #include "game/menus/ChartSelectManager.h"
 #include "game/menus/EntryManager.h"
@@ -124,12 +125,17 @@ protected:
 TEST_F(MainMenu, FirstPlayStartsTheTutorialAndTheNextOpensChapterSelect) {
   ASSERT_TRUE(GlobalSettings::CurrentSettings().FirstPlay());
   MainManager* m = Open();
+  auto banner = std::make_shared<QV::Gameplay::Activity::ActivityDataObject>();
+  m->activityDataObjects = {banner};
   m->chapterSelectButton->onClick.Invoke();
   Frame();
   ASSERT_TRUE(ChartSelectManager::TargetData);
   EXPECT_EQ(ChartSelectManager::TargetData->songName, "新手教程");
   EXPECT_EQ(ChartSelectManager::TargetData->TargetDiff, QV::Data::NeregolLevel::Reality);
   EXPECT_FALSE(ChartSelectManager::ChapterData);  // the gameplay scene supplies the chapter
+  ASSERT_TRUE(ChartSelectManager::ActivityDataObjects);  // the tutorial's banners go along
+  ASSERT_EQ(ChartSelectManager::ActivityDataObjects->size(), 1u);
+  EXPECT_EQ(ChartSelectManager::ActivityDataObjects->front(), banner);
   EXPECT_EQ(ActiveScene(), "Scenes/GameplayScene");
   EXPECT_FALSE(GlobalSettings::CurrentSettings().FirstPlay());
 
