@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/MenuUi.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -30,10 +31,12 @@
 namespace qv::content {
 namespace {
 
+using menu::Fill;
+using menu::Rt;
+using menu::Ui;
+
 constexpr int kPerspectiveLayer = 1;
 constexpr int kOrthographicLayer = 2;
-
-RectTransform& Rt(GameObject* go) { return static_cast<RectTransform&>(go->transform()); }
 
 // A soft disc, drawn here so the gallery needs no picture files.
 std::shared_ptr<Sprite> DiscSprite(int size, float ppu) {
@@ -58,22 +61,6 @@ std::shared_ptr<Sprite> SquareSprite() {
     if (x == 0 || y == 0 || x == 15 || y == 15) px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 160;
   }
   return Sprite::Create(Texture::FromPixels(16, 16, px.data()), 16);
-}
-
-GameObject* Ui(const std::string& name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-               Vector2 pivot, Vector2 position, Vector2 size) {
-  GameObject* go = GameObject::Create<RectTransform>(name, &parent->transform());
-  RectTransform& rt = Rt(go);
-  rt.SetAnchors(anchorMin, anchorMax);
-  rt.SetPivot(pivot);
-  rt.SetAnchoredPosition(position);
-  rt.SetSizeDelta(size);
-  return go;
-}
-
-GameObject* Fill(const std::string& name, GameObject* parent, Vector2 inset = Vector2(0, 0)) {
-  return Ui(name, parent, Vector2(0, 0), Vector2(1, 1), Vector2(0.5f, 0.5f), Vector2(0, 0),
-            inset * -2.0f);
 }
 
 Text* Label(GameObject* parent, const std::string& s, int size, TextAnchor align,
