@@ -132,12 +132,12 @@ void MainCommander::NoteUpdata(Base::Carrier& carrier) {
 void MainCommander::StartGame(Base::Carrier& carrier) {
   // Play mode may start before the chart text is read: wait for it.
   if (!Map) return;
+  // The one place queues are registered: this pass is what they are for,
+  // and the session gives every play an empty list to start from.
   for (::Map::TrackController_QV& record : Map->TrackQv) {
     if (Track::TrackController* track = InitializeTrack(record))
       queues.emplace_back(track->noteQueue);
   }
-  // Queues of earlier plays died with their scene.
-  std::erase_if(queues, [](const qv::Ref<Track::NoteQueue>& q) { return !q; });
   for (const qv::Ref<Track::NoteQueue>& queue : queues) {
     if (Track::NoteQueue* q = queue) q->TrySetMultiple();
   }

@@ -14,6 +14,7 @@
 #include "game/chart/Note_QV.h"
 #include "game/play/PlayConstants.h"
 #include "game/playback/MainCommander.h"
+#include "game/playback/NoteRecord.h"
 #include "game/playback/PlaySession.h"
 #include "game/playback/UnderlyingObject.h"
 
@@ -47,8 +48,8 @@ public:
   bool IsSetGood = false;
   bool IsSetBest = false;
   bool IsOverMask = false;
-  // The chart's record; the queue points it at the chart, which owns it.
-  Map::Note_QV* note = &ownRecord_;
+  // The chart's record, found by its place in the chart; the queue binds it.
+  NoteRecord note;
   bool isCatchNote = false;  // template setting: not counted, timed or judged
   qv::Ref<Track::TrackController> parentTrack;
   float noteValue = 0;
@@ -169,7 +170,6 @@ private:
   void InstantiateNext(Base::Carrier& carrier);
   void SetTargetState(Map::InteractiveEvent event, Base::State state);
 
-  Map::Note_QV ownRecord_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
   bool tickSubscribed_ = false;

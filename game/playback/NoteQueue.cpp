@@ -38,7 +38,8 @@ float TimeOf(const qv::Ref<Note::NoteController>& n) {
   return c ? c->note->JudgeTime : 0.0f;
 }
 
-void SortByTime(NoteQueue::NoteList& list) {
+template <class List>
+void SortByTime(List& list) {
   std::stable_sort(list.begin(), list.end(),
                    [](const qv::Ref<Note::NoteController>& a,
                       const qv::Ref<Note::NoteController>& b) { return TimeOf(a) < TimeOf(b); });
@@ -56,8 +57,6 @@ std::optional<qv::Template> BondTemplate(const char* path) {
 }
 
 }  // namespace
-
-void NoteQueue::Start() { Main::MainCommander::queues.emplace_back(this); }
 
 bool NoteQueue::Sleep(Note::NoteController* note, float wakeAt) {
   if (!note) return false;
@@ -108,7 +107,10 @@ Note::NoteController* NoteQueue::AddNote(Map::IntegralNote_QV& group) {
   }
   object->SetName(std::to_string(Testindex));
   Testindex += 1;
-  nc->note = &master;
+  if (std::optional<Main::ChartNoteId> id = Main::PlaySession::Current().Locate(group))
+    nc->note.Bind(*id);
+  else
+    nc->note.Keep(master);  // a group the play's chart does not hold
   noteList.emplace_back(nc);
   if (master.Type == Map::NoteType::Hold) {
     holdSorted_ = holdSorted_ && StaysSorted(HoldList, nc);
@@ -129,11 +131,9 @@ void NoteQueue::MakeBond(Note::NoteController* catNc) {
   if (!catNc) return;
   if (catNc->note->Type == Map::NoteType::Drag) {
     const std::optional<qv::Template> body = BondTemplate("Note/DragBody");
-    dragSorted_ = StaysSorted(DragList, catNc);
     MakeBond(DragList, body ? *body : qv::Template{}, catNc);
   } else if (catNc->note->Type == Map::NoteType::Hold) {
     const std::optional<qv::Template> body = BondTemplate("Note/HoldBody");
-    holdSorted_ = StaysSorted(HoldList, catNc);
     MakeBond(HoldList, body ? *body : qv::Template{}, catNc);
   }
 }
@@ -141,36 +141,38 @@ void NoteQueue::MakeBond(Note::NoteController* catNc) {
 void NoteQueue::MakeBond(NoteList& bodyList, const qv::Template& bodyObject,
                          Note::NoteController* catNc) {
   if (!catNc) return;
-  if (!bodyList.empty() && catNc->note->IsHoldBody) {
-    Note::NoteController* previous = nullptr;
-    for (auto it = bodyList.rbegin(); it != bodyList.rend(); ++it) {
-      Note::NoteController* n = *it;
-      if (n && n->note->JudgeTime < catNc->note->JudgeTime) {
-        previous = n;
-        break;
-      }
-    }
-    if (previous) {
-      qv::GameObject* object = bodyObject ? qv::Instantiate(bodyObject) : nullptr;
-      Note::BondController* bond = object ? object->GetComponent<Note::BondController>() : nullptr;
-      bodyList.emplace_back(catNc);
-      if (!bond) {
-        // Without a bar the chain cannot be drawn, but the note still plays.
-        if (object) qv::Destroy(object);
-        return;
-      }
-      bond->bondHead = previous;
-      bond->bondTail = catNc;
-      catNc->bondBefore = bond;
-      if (Note::BondController* after = previous->bondAfter) {
-        after->bondHead = catNc;
-        catNc->bondAfter = after;
-      }
-      previous->bondAfter = bond;
-      return;
+  // The note joins its kind's list once; a note the list already holds
+  // (AddNote put it there) is not added again.
+  const bool listed = std::find_if(bodyList.rbegin(), bodyList.rend(),
+                                   [catNc](const qv::Ref<Note::NoteController>& n) {
+                                     return n.get() == catNc;
+                                   }) != bodyList.rend();
+  if (!listed) bodyList.emplace_back(catNc);
+  if (!catNc->note->IsHoldBody) return;
+  Note::NoteController* previous = nullptr;
+  for (auto it = bodyList.rbegin(); it != bodyList.rend(); ++it) {
+    Note::NoteController* n = *it;
+    if (n && n->note->JudgeTime < catNc->note->JudgeTime) {
+      previous = n;
+      break;
     }
   }
-  bodyList.emplace_back(catNc);
+  if (!previous) return;
+  qv::GameObject* object = bodyObject ? qv::Instantiate(bodyObject) : nullptr;
+  Note::BondController* bond = object ? object->GetComponent<Note::BondController>() : nullptr;
+  if (!bond) {
+    // Without a bar the chain cannot be drawn, but the note still plays.
+    if (object) qv::Destroy(object);
+    return;
+  }
+  bond->bondHead = previous;
+  bond->bondTail = catNc;
+  catNc->bondBefore = bond;
+  if (Note::BondController* after = previous->bondAfter) {
+    after->bondHead = catNc;
+    catNc->bondAfter = after;
+  }
+  previous->bondAfter = bond;
 }
 
 void NoteQueue::BreakBond(Note::NoteController* it, bool joinMid) {
@@ -220,6 +222,20 @@ void NoteQueue::FirstSetReadyToActivate() {
 }
 
 Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement() {
+  return SwitchOnFirstNotes();
+}
+
+Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement(int32_t index) {
+  return SwitchOnNote(index);
+}
+
+void NoteQueue::RealPlay_DynamicProcessManagement(Note::NoteController* note) { NoteShown(note); }
+
+void NoteQueue::RealPlay_DynamicProcessManagement_End(Note::NoteController* note) {
+  NoteSettled(note);
+}
+
+Note::NoteController* NoteQueue::SwitchOnFirstNotes() {
   if (noteList.empty()) return nullptr;
   for (std::size_t i = 0; i < 2 && i < noteList.size(); ++i) {
     if (Note::NoteController* n = noteList[i]) {
@@ -230,7 +246,7 @@ Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement() {
   return noteList[0];
 }
 
-Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement(int32_t index) {
+Note::NoteController* NoteQueue::SwitchOnNote(int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= noteList.size()) return nullptr;
   Note::NoteController* n = noteList[static_cast<std::size_t>(index)];
   if (!n) return n;
@@ -245,15 +261,17 @@ Note::NoteController* NoteQueue::RealPlay_DynamicProcessManagement(int32_t index
   return n;
 }
 
-void NoteQueue::RealPlay_DynamicProcessManagement(Note::NoteController* note) {
+void NoteQueue::NoteShown(Note::NoteController* note) {
   if (!note) return;
   Main::MainCommander* main = Main::MainCommander::Main;
-  if (main && main->IsUseMemoryPoolMode) RealPlay_DynamicProcessManagement(FindMine_All(note) + 1);
+  if (main && main->IsUseMemoryPoolMode) SwitchOnNote(FindMine_All(note) + 1);
   note->InstantiateSeting = true;
 }
 
-void NoteQueue::RealPlay_DynamicProcessManagement_End(Note::NoteController* note) {
+void NoteQueue::NoteSettled(Note::NoteController* note) {
   if (IsPlayMode()) {
+    // Notes are settled in about the order they come, so the search ends
+    // near the front and the deque closes the gap from the nearer end.
     auto found =
         std::find_if(noteList.begin(), noteList.end(),
                      [note](const qv::Ref<Note::NoteController>& n) { return n.get() == note; });
@@ -264,20 +282,26 @@ void NoteQueue::RealPlay_DynamicProcessManagement_End(Note::NoteController* note
   if (main && track) main->TestEnd(noteList.empty(), track->trackKeyNum);
 }
 
-int32_t NoteQueue::FindMine_All(const Note::NoteController* note) const {
-  for (std::size_t i = 0; i < noteList.size(); ++i)
-    if (noteList[i].get() == note) return static_cast<int32_t>(i);
+namespace {
+
+template <class List>
+int32_t FirstIndexOf(const List& list, const Note::NoteController* note) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == note) return static_cast<int32_t>(i);
   return -1;
+}
+
+}  // namespace
+
+int32_t NoteQueue::FindMine_All(const Note::NoteController* note) const {
+  return FirstIndexOf(noteList, note);
 }
 
 int32_t NoteQueue::FindMine(const Note::NoteController* note) const {
   if (!note) return -1;
-  const NoteList* list = &noteList;
-  if (note->note->Type == Map::NoteType::Drag) list = &DragList;
-  if (note->note->Type == Map::NoteType::Hold) list = &HoldList;
-  for (std::size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == note) return static_cast<int32_t>(i);
-  return -1;
+  if (note->note->Type == Map::NoteType::Drag) return FirstIndexOf(DragList, note);
+  if (note->note->Type == Map::NoteType::Hold) return FirstIndexOf(HoldList, note);
+  return FirstIndexOf(noteList, note);
 }
 
 void NoteQueue::TrySetMultiple() {

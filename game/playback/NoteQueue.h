@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -24,11 +25,14 @@ class TrackController;
 class NoteQueue : public Base::UnderlyingObject {
 public:
   using NoteList = std::vector<qv::Ref<Note::NoteController>>;
+  // In play the notes leave it as they are judged, nearly always from the
+  // front: a deque lets them go without moving the rest of the track's notes.
+  using LiveNoteList = std::deque<qv::Ref<Note::NoteController>>;
 
   // Notes made so far; names the note objects "0", "1", ...
   int32_t Testindex = 0;
-  NoteList noteList;
-  // Each Hold (Drag) note stands twice here: once from AddNote, once from the bond step.
+  LiveNoteList noteList;
+  // The track's Hold (Drag) notes, each once, by time.
   NoteList HoldList;
   NoteList DragList;
 
@@ -38,8 +42,6 @@ public:
   // cleared when a conductor starts in play mode.
   inline static std::map<float, int32_t>& TimeD = Main::PlaySession::Current().notesPerTime;
 
-  // Registers the queue for the conductor's game-start pass.
-  void Start() override;
   // Wakes the notes whose time to come back has come.
   void UpdateObject() override;
 
@@ -64,13 +66,27 @@ public:
 
   // Right after the queue is filled.
   virtual void FirstSetReadyToActivate();
-  // Memory-pool mode: switches on the first two notes; none for an empty queue.
+  // The four jobs of activation ahead of time, under the names the rest of
+  // the play code knows them by:
+  // right after the track is built, in memory-pool mode: SwitchOnFirstNotes;
   virtual Note::NoteController* RealPlay_DynamicProcessManagement();
+  // SwitchOnNote;
   Note::NoteController* RealPlay_DynamicProcessManagement(int32_t index);
-  // A note's first shown frame.
+  // on a note's first shown frame: NoteShown;
   void RealPlay_DynamicProcessManagement(Note::NoteController* note);
-  // A note judged or missed in play.
+  // when a note is judged or missed in play: NoteSettled.
   void RealPlay_DynamicProcessManagement_End(Note::NoteController* note);
+
+  // Switches on the first two notes; returns the first, none for an empty queue.
+  Note::NoteController* SwitchOnFirstNotes();
+  // Switches on the note at index; none when there is no such note.
+  Note::NoteController* SwitchOnNote(int32_t index);
+  // A note shows for the first time: in memory-pool mode the note after it
+  // is switched on, so it is ready when its turn comes.
+  void NoteShown(Note::NoteController* note);
+  // A note is done with in play: it leaves the queue, and the conductor
+  // hears whether the queue has run out.
+  void NoteSettled(Note::NoteController* note);
 
   int32_t FindMine_All(const Note::NoteController* note) const;
   int32_t FindMine(const Note::NoteController* note) const;

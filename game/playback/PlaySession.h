@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
   qv::Vector3 cameraPosition = qv::Vector3(0, 0, 0);
 
   Editing editing;
+
+  // The background's shimmer, the same in every play.
+  std::mt19937 shimmer{20240611u};
 
   // Counts the sessions begun; notes remember theirs, so a note left over
   // from an earlier play never reads the records of a later one.

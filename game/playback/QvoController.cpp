@@ -77,10 +77,10 @@ qv::IoResult QvoController::SaveQvo() {
     records.push_back(track->MakeTrackQV());
   }
   chart->TrackQv = std::move(records);
-  // The runtime notes pointed into the records just replaced; they follow
-  // their groups into the new list so editing can go on after a save.
+  // The runtime notes knew their records by their old places; they follow
+  // their groups to their places in the new list so editing goes on after a save.
   for (std::size_t i = 0; i < tracks.size(); ++i)
-    Track::TrackController::BindRecords(chart->TrackQv[i], orders[i]);
+    Track::TrackController::BindRecords(static_cast<int32_t>(i), orders[i]);
 
   const qv::IoResult written = qv::File::WriteAllText(Main::MainCommander::QvoPath, chart->Save());
   if (!written)

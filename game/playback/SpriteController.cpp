@@ -6,16 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
 #include "game/chart/EasingFunction.h"
+#include "game/playback/PlaySession.h"
 
 namespace UIController {
 
 namespace {
 
-// One generator for every shimmering picture; seeded so headless runs repeat.
-std::mt19937& Shimmer() {
-  static std::mt19937 generator(20240611u);
-  return generator;
-}
+// One generator for every shimmering picture of the play, seeded afresh for
+// each, so every play shimmers the same.
+std::mt19937& Shimmer() { return Main::PlaySession::Current().shimmer; }
 
 }  // namespace
 

@@ -41,10 +41,10 @@ Map::TrackController_QV TrackController::MakeTrackQV() const {
   return record;
 }
 
-void TrackController::BindRecords(Map::TrackController_QV& record,
+void TrackController::BindRecords(int32_t trackIndex,
                                   const std::vector<Note::NoteController*>& order) {
-  for (std::size_t i = 0; i < order.size() && i < record.NoteList.size(); ++i)
-    order[i]->note = &record.NoteList[i].MasterNote;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i]->note.Bind(Main::ChartNoteId{trackIndex, static_cast<int32_t>(i), -1});
 }
 
 }  // namespace Track

@@ -40,10 +40,9 @@ public:
   // The live notes in the order MakeTrackQV writes their groups.
   std::vector<Note::NoteController*> SaveOrder() const;
   // After the chart's track list was replaced by MakeTrackQV's records:
-  // points every note of `order` (taken before the replacement, while the
-  // old records still existed) at its group in `record`.
-  static void BindRecords(Map::TrackController_QV& record,
-                          const std::vector<Note::NoteController*>& order);
+  // every note of `order` (taken before the replacement) reads the group at
+  // its place in the track record `trackIndex` from now on.
+  static void BindRecords(int32_t trackIndex, const std::vector<Note::NoteController*>& order);
 
 private:
   bool notesInWorldSpace_ = false;

@@ -17,6 +17,10 @@ namespace {
 using Phase = qv::TouchPhase;
 using Type = Map::NoteType;
 using Mode = Message::TouchController::TouchState;
+using Rules = QV::Gameplay::PlayConstants;
+// What a miss and an automatic judgement record.
+constexpr int32_t kMiss = Rules::MissDeviation;
+constexpr int32_t kAuto = Rules::AutoDeviation;
 
 class TouchControllerTest : public JudgementFixture {};
 
@@ -40,7 +44,7 @@ TEST_P(AngleWindow, ATouchStraightBelowTakesOnlyNotesInsideHalfTheWindow) {
   At(2.0f);
   At(3.0f);
   ASSERT_EQ(Judged().size(), 1u);
-  EXPECT_EQ(Judged()[0], c.taken ? 0 : 154);
+  EXPECT_EQ(Judged()[0], c.taken ? 0 : kMiss);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AngleWindow,
@@ -59,18 +63,18 @@ TEST_F(TouchControllerTest, ATouchTakesTheEarliestNoteInItsWindowOnePerFrame) {
   Finger(Phase::Began, 0);
   At(1.99f);
   ASSERT_EQ(Judged().size(), 1u);
-  EXPECT_EQ(Judged()[0], static_cast<int32_t>((2.0f - 1.99f) * 1000.0f))
-      << "the value-31 note, hit early";
+  // 10 ms early; deviations are whole milliseconds cut towards zero, and
+  // 2 - 1.99 in single precision falls just short of 0.01.
+  EXPECT_EQ(Judged()[0], 9) << "the value-31 note, hit early";
   Finger(Phase::Ended, 0);
   At(2.0f);
   Finger(Phase::Began, 0, 5, 1);
   At(2.04f);
   ASSERT_EQ(Judged().size(), 2u);
-  EXPECT_EQ(Judged()[1], static_cast<int32_t>((2.05f - 2.04f) * 1000.0f))
-      << "the value-0 note next";
+  EXPECT_EQ(Judged()[1], 9) << "the value-0 note next";
   At(3.0f);
   ASSERT_EQ(Judged().size(), 3u);
-  EXPECT_EQ(Judged()[2], 154) << "the note outside every window is missed";
+  EXPECT_EQ(Judged()[2], kMiss) << "the note outside every window is missed";
 }
 
 TEST_F(TouchControllerTest, DeviationIsNoteTimeMinusHitTimePositiveWhenEarly) {
@@ -90,7 +94,7 @@ TEST_F(TouchControllerTest, DeviationIsNoteTimeMinusHitTimePositiveWhenEarly) {
 }
 
 // What each kind of note does with a touch of each phase inside its window.
-// 41 is the automatic judgement of a queued note, 154 a miss.
+// kAuto is the automatic judgement of a queued note, kMiss a miss.
 struct PhaseCase {
   std::string name;
   Type type;
@@ -129,16 +133,16 @@ TEST_P(PhaseRules, KindAndPhaseDecide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhaseRules,
-    ::testing::Values(PhaseCase{"FlickBegan", Type::Flick, false, Phase::Began, 154},
-                      PhaseCase{"FlickStationary", Type::Flick, false, Phase::Stationary, 154},
-                      PhaseCase{"FlickMoved", Type::Flick, false, Phase::Moved, 41},
-                      PhaseCase{"DragStationary", Type::Drag, false, Phase::Stationary, 41},
-                      PhaseCase{"DragEnded", Type::Drag, false, Phase::Ended, 41},
-                      PhaseCase{"SlickMoved", Type::Slick, false, Phase::Moved, 41},
-                      PhaseCase{"HoldBodyStationary", Type::Hold, true, Phase::Stationary, 41},
-                      PhaseCase{"HoldHeadStationary", Type::Hold, false, Phase::Stationary, 154},
-                      PhaseCase{"TapMoved", Type::Tap, false, Phase::Moved, 154},
-                      PhaseCase{"SelectStationary", Type::Select, false, Phase::Stationary, 154}),
+    ::testing::Values(PhaseCase{"FlickBegan", Type::Flick, false, Phase::Began, kMiss},
+                      PhaseCase{"FlickStationary", Type::Flick, false, Phase::Stationary, kMiss},
+                      PhaseCase{"FlickMoved", Type::Flick, false, Phase::Moved, kAuto},
+                      PhaseCase{"DragStationary", Type::Drag, false, Phase::Stationary, kAuto},
+                      PhaseCase{"DragEnded", Type::Drag, false, Phase::Ended, kAuto},
+                      PhaseCase{"SlickMoved", Type::Slick, false, Phase::Moved, kAuto},
+                      PhaseCase{"HoldBodyStationary", Type::Hold, true, Phase::Stationary, kAuto},
+                      PhaseCase{"HoldHeadStationary", Type::Hold, false, Phase::Stationary, kMiss},
+                      PhaseCase{"TapMoved", Type::Tap, false, Phase::Moved, kMiss},
+                      PhaseCase{"SelectStationary", Type::Select, false, Phase::Stationary, kMiss}),
     [](const ::testing::TestParamInfo<PhaseCase>& info) { return info.param.name; });
 
 TEST_F(TouchControllerTest, SelectNotesAreNeverTakenByATouch) {
@@ -148,7 +152,7 @@ TEST_F(TouchControllerTest, SelectNotesAreNeverTakenByATouch) {
   Finger(Phase::Began, 0);
   At(2.0f);
   At(3.0f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{154}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kMiss}));
 }
 
 TEST_F(TouchControllerTest, APassiveNoteAheadOfATapShieldsIt) {
@@ -161,7 +165,7 @@ TEST_F(TouchControllerTest, APassiveNoteAheadOfATapShieldsIt) {
   At(1.0f);
   At(2.0f);
   // The drag was queued and judged at its time; the tap was never hit.
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{41, 154}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kAuto, kMiss}));
 }
 
 TEST_F(TouchControllerTest, ATapAheadOfAPassiveNoteIsHitAndThePassiveQueued) {
@@ -173,11 +177,11 @@ TEST_F(TouchControllerTest, ATapAheadOfAPassiveNoteIsHitAndThePassiveQueued) {
   Finger(Phase::Began, 0);
   At(0.97f);
   ASSERT_EQ(Judged().size(), 1u);
-  EXPECT_EQ(Judged()[0], static_cast<int32_t>((0.95f - 0.97f) * 1000.0f));
+  EXPECT_EQ(Judged()[0], -20) << "20 ms late";
   EXPECT_EQ(touch->WillJudgeLine.size(), 1u);
   At(1.0f);
   EXPECT_EQ(Judged().size(), 2u);
-  EXPECT_EQ(Judged()[1], 41);
+  EXPECT_EQ(Judged()[1], kAuto);
 }
 
 // Notes parked off the arc (values below -100 are not folded) can sit above
@@ -197,7 +201,7 @@ TEST_F(TouchControllerTest, TouchesThreeUnitsAboveTheCentreAreIgnored) {
   At(2.9f);
   Finger(Phase::Began, degrees, 3.5f);  // 2.27 units above: on the playfield
   At(2.95f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{154, static_cast<int32_t>((3.0f - 2.95f) * 1000.0f)}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kMiss, 49}));
 }
 
 TEST_F(TouchControllerTest, AnUntouchedNoteIsHandedOverThenMissedWhenItsWindowCloses) {
@@ -210,7 +214,7 @@ TEST_F(TouchControllerTest, AnUntouchedNoteIsHandedOverThenMissedWhenItsWindowCl
   At(2.0f + 0.13f);
   EXPECT_TRUE(Judged().empty());
   At(2.0f + 0.15f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{154}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kMiss}));
   EXPECT_TRUE(touch->TryJudgeLine.empty());
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].isWarning);
@@ -237,7 +241,7 @@ TEST_F(TouchControllerTest, ATapTouchedTooEarlyIsABadWithoutHitEvents) {
   Finger(Phase::Began, 0);
   At(1.87f);
   ASSERT_EQ(Judged().size(), 1u);
-  EXPECT_EQ(Judged()[0], static_cast<int32_t>((2.0f - 1.87f) * 1000.0f));
+  EXPECT_EQ(Judged()[0], 130) << "130 ms early: in the window, but only just";
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].isWarning);
   EXPECT_EQ(conductor->Score, 0);
@@ -283,11 +287,11 @@ TEST_F(TouchControllerTest, TestModeJudgesEveryNoteAtItsTimeWithoutTouches) {
   At(0.99f);
   EXPECT_TRUE(Judged().empty());
   At(1.0f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{41}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kAuto}));
   At(1.6f);
   At(1.9f);
   At(2.1f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{41, 41, 41}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kAuto, kAuto, kAuto}));
   At(2.2f, 3);
   EXPECT_TRUE(conductor->IsGameEnd);
   EXPECT_EQ(conductor->Score, 1000000);
@@ -321,7 +325,7 @@ TEST_F(TouchControllerTest, QueuingTwiceQueuesOnceAndClearEmptiesBothLists) {
   EXPECT_TRUE(touch->TryJudgeLine.empty());
   // Cleared notes cannot be hit any more, but their windows still close.
   At(2.2f);
-  EXPECT_EQ(Judged(), (std::vector<int32_t>{154, 154}));
+  EXPECT_EQ(Judged(), (std::vector<int32_t>{kMiss, kMiss}));
 }
 
 TEST_F(TouchControllerTest, ScrollModesTurnTheFirstTouchIntoAnOffset) {
@@ -362,9 +366,8 @@ TEST_F(TouchControllerTest, DebugMarkersShowEveryTouchColouredByPhase) {
   Finger(Phase::Began, 10);
   At(0.1f);
   ASSERT_EQ(markers.size(), 1u);
-  const qv::Vector3 expected = startVec->transform().position() +
-                               qv::Vector3(std::sin(10 * std::numbers::pi_v<float> / 180) * 5,
-                                           -std::cos(10 * std::numbers::pi_v<float> / 180) * 5, 0);
+  const qv::Vector3 expected =
+      Rules::PointOnCircle(startVec->transform().position(), 5, Rules::TouchRadians(10));
   EXPECT_NEAR(markers[0]->transform().position().x, expected.x, 1e-3);
   EXPECT_NEAR(markers[0]->transform().position().y, expected.y, 1e-3);
   At(0.2f);  // stationary

@@ -188,11 +188,75 @@ TEST_F(QvoTest, LoadsTheHandedOverChartAndSavesToTheLastPathOfACommaList) {
   EXPECT_EQ(groups[0].MasterNote.EventValue.at(Map::InteractiveEvent::GlobalValueChange), 30.0f);
 
   // The notes follow their records into the saved list: editing goes on.
-  EXPECT_EQ(tap->note, &chart->TrackQv[0].NoteList[0].MasterNote);
+  EXPECT_EQ(tap->note.get(), &chart->TrackQv[0].NoteList[0].MasterNote);
   tap->note->TrackValue = -1;
   ASSERT_TRUE(Data::QvoController::SaveQvo());
   Map::ChartParseResult again = Map::QvTqv::ParseJson(*qv::File::ReadAllText(out));
   EXPECT_FLOAT_EQ(again.map->TrackQv[0].NoteList[0].MasterNote.TrackValue, -1.0f);
+}
+
+// Notes know their records by their place in the chart. Saving replaces the
+// chart's note lists and the editor's lists grow as notes are added: after
+// either, every note must read its record where it now is (under the
+// address sanitizer a note left reading the old lists fails at once), and the
+// play goes on from those records.
+TEST_F(QvoTest, AfterSavingEveryNoteReadsItsCurrentRecordAndPlaysOnFromIt) {
+  MakeConductor(false);
+  const std::string out = root + "/saved.json";
+  auto so = Record(out);
+  std::shared_ptr<Map::QvTqv> chart = so->map;
+  Loader(so);
+  Frames(2);
+  auto expectEveryNoteReadsTheChart = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int notes = 0;
+    for (const auto& track : MainCommander::tracks) {
+      for (const auto& ref : track->noteQueue->noteList) {
+        const NoteController* n = ref;
+        ASSERT_TRUE(n && n->note.bound());
+        const Main::ChartNoteId id = n->note.id();
+        ASSERT_LT(static_cast<std::size_t>(id.track), chart->TrackQv.size());
+        ASSERT_LT(static_cast<std::size_t>(id.note), chart->TrackQv[id.track].NoteList.size());
+        EXPECT_EQ(n->note.get(), &chart->TrackQv[id.track].NoteList[id.note].MasterNote);
+        EXPECT_EQ(chart->TrackQv[id.track].TrackKeyNum, track->trackKeyNum);
+        ++notes;
+      }
+    }
+    EXPECT_EQ(notes, 5);
+  };
+  expectEveryNoteReadsTheChart("as loaded");
+
+  // The tap at 1 s, third in its track's file order, first once saved by time.
+  NoteController* tap = MainCommander::FindTrack(0)->noteQueue->noteList[1];
+  ASSERT_FLOAT_EQ(tap->note->JudgeTime, 1.0f);
+  tap->note->TrackValue = 7;
+  ASSERT_TRUE(Data::QvoController::SaveQvo());
+  expectEveryNoteReadsTheChart("after a save");
+  EXPECT_FLOAT_EQ(tap->note->TrackValue, 7.0f);
+  EXPECT_FLOAT_EQ(tap->note->JudgeTime, 1.0f);
+
+  // Lists that grow move their records; the notes follow.
+  for (Map::TrackController_QV& track : chart->TrackQv)
+    for (int i = 0; i < 64; ++i) track.NoteList.emplace_back();
+  expectEveryNoteReadsTheChart("after the lists grew");
+
+  // A change made in the chart itself is what the note plays on with: the
+  // tap's value change runs when the preview passes it.
+  Map::Note_QV& record = *tap->note;
+  record.EventValue[Map::InteractiveEvent::GlobalValueChange] = 45;
+  MainCommander::PlayingMode = true;
+  SetChartTime(0.5f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(MainCommander::Global->GlobalTrackValue(), 0.0f);
+  SetChartTime(1.2f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(MainCommander::Global->GlobalTrackValue(), 45.0f);
+
+  ASSERT_TRUE(Data::QvoController::SaveQvo());
+  expectEveryNoteReadsTheChart("after a second save");
+  Map::ChartParseResult back = Map::QvTqv::ParseJson(*qv::File::ReadAllText(out));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back.map, *chart);
 }
 
 TEST_F(QvoTest, APathWithoutCommasIsKeptWholeAndTheRecordIsEmptiedWhenTheLoaderGoes) {

@@ -183,12 +183,13 @@ TEST_P(ConductorGameStartTest, PlayStartedBeforeTheChartBuildsTracksOnTheFirstFr
   const bool pool = GetParam();
   MainCommander* c = MakeConductor(true);
   c->IsUseMemoryPoolMode = pool;
-  // A queue of an earlier play, registered and then gone with its scene.
+  // A queue that is no track of this chart's: only the game start registers
+  // queues, the ones it builds.
   auto oldLog = std::make_shared<QueueLog>();
   qv::GameObject* old = qv::GameObject::Create("oldTrack");
   old->AddComponent<RecordingQueue>()->log = oldLog;
   Frames(1);
-  ASSERT_EQ(MainCommander::queues.size(), 1u);
+  EXPECT_TRUE(MainCommander::queues.empty());
   qv::Destroy(old);
 
   Frames(5);
@@ -226,7 +227,8 @@ TEST_P(ConductorGameStartTest, PlayStartedBeforeTheChartBuildsTracksOnTheFirstFr
   EXPECT_EQ(queueLog->groups, (std::vector<const Map::IntegralNote_QV*>{
                                   &map->TrackQv[0].NoteList[0], &map->TrackQv[0].NoteList[1],
                                   &map->TrackQv[1].NoteList[0]}));
-  EXPECT_TRUE(oldLog->calls.empty()) << "a queue of an earlier play contributes nothing";
+  EXPECT_TRUE(oldLog->calls.empty()) << "a queue of no track contributes nothing";
+  EXPECT_EQ(MainCommander::queues.size(), 3u) << "each queue registered once";
 
   ASSERT_EQ(c->Executor.size(), 1u) << "the game start ran once";
   Frames(3);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/judgement/TouchController.h"
+#include "game/play/PlayConstants.h"
 #include "tests/game/playback/NotesFixture.h"
 
 using Main::MainCommander;
@@ -102,8 +103,8 @@ TEST_P(MemoryPoolWholePlay, EveryNoteIsSettledAndThePlayEnds) {
   PlayThrough(0, last + 1.0f);
   const std::vector<int32_t>& told = MainCommander::JudgedDeviation;
   ASSERT_EQ(told.size(), static_cast<std::size_t>(c.count));
-  const int32_t expected = c.autoHit ? static_cast<int32_t>(NoteController::Master * 1000.0f) + 1
-                                     : static_cast<int32_t>(NoteController::Bad * 1100.0f);
+  const int32_t expected = c.autoHit ? QV::Gameplay::PlayConstants::AutoDeviation
+                                     : QV::Gameplay::PlayConstants::MissDeviation;
   for (int32_t d : told) EXPECT_EQ(d, expected);
   EXPECT_TRUE(conductor->IsGameEnd);
   EXPECT_TRUE(MainCommander::FindTrack(0)->noteQueue->noteList.empty());
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MemoryPoolPlayTest, NotesFarAheadStaySwitchedOffUntilTheirTurn) {
   StartPlay(20, 2.0f, 2.0f, true);
   PlayThrough(0, 20.0f);
-  const float inView = 20.0f + 4.0f / 0.33f;
+  // A note of VisibleNoteLength 4 shows 12.12 s before its time.
+  const float inView = 20.0f + 12.12f;
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const float time = notes[i]->note->JudgeTime;
     if (time > inView + 2.0f) {

@@ -6,16 +6,26 @@
 
 #include "engine/core/GameObject.h"
 #include "game/chart/EasingFunction.h"
+#include "game/play/PlayConstants.h"
 #include "game/playback/ThemeController.h"
 #include "tests/game/playback/NotesFixture.h"
 
 using Main::MainCommander;
 using Note::NoteController;
 using playback_test::NotesFixture;
+using Rules = QV::Gameplay::PlayConstants;
 
 namespace {
 
-constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+constexpr float kDeg = QV::Gameplay::PlayConstants::DegreesToRadians;
+
+// How far p lies off the line through a and b, as a share of |b - a|.
+float OffLine(const qv::Vector3& p, const qv::Vector3& a, const qv::Vector3& b) {
+  const qv::Vector3 d = b - a;
+  const qv::Vector3 e = p - a;
+  const qv::Vector3 c(d.y * e.z - d.z * e.y, d.z * e.x - d.x * e.z, d.x * e.y - d.y * e.x);
+  return c.magnitude() / (d.magnitude() * d.magnitude());
+}
 
 void ExpectNearImpl(const qv::Vector3& a, const qv::Vector3& b, float tol = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -48,7 +58,7 @@ TEST_F(NotePlaybackTest, TracksAreBuiltOnTheFirstFrameWithAChartAndNotBefore) {
   EXPECT_EQ(q0->noteList[0]->gameObject().name(), "0");
   EXPECT_EQ(q0->noteList[1]->gameObject().name(), "1");
   // The note reads the chart's own record.
-  EXPECT_EQ(q0->noteList[1]->note, &MainCommander::Map->TrackQv[0].NoteList[1].MasterNote);
+  EXPECT_EQ(q0->noteList[1]->note.get(), &MainCommander::Map->TrackQv[0].NoteList[1].MasterNote);
   EXPECT_EQ(q0->noteList[0]->parentTrack.get(), nullptr) << "a note finds its track when it starts";
   Frames(1);
   EXPECT_EQ(q0->noteList[0]->parentTrack.get(), MainCommander::FindTrack(0));
@@ -85,6 +95,25 @@ TEST(NoteGeometry, AngleOfAPositionValue) {
     EXPECT_NEAR(NoteController::AngleRadians(k.value), k.degrees * kDeg, 1e-6f) << k.value;
   }
   EXPECT_NEAR(NoteController::AngleRadians(50), 0.3926991f, 1e-7f);
+}
+
+// A note turns by four times its bearing to the start point, the other way:
+// none straight below it, a quarter turn at 22.5 degrees, mirrored sides
+// turning opposite ways.
+TEST(NoteGeometry, TurnAsItFlies) {
+  NoteController::StartVec = qv::Vector3(0, 2, 60);
+  NoteController* n = qv::GameObject::Create("n")->AddComponent<NoteController>();
+  const float side = std::tan(22.5f * kDeg);
+  struct Case {
+    qv::Vector3 at;
+    float z;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{0, -3, 0}, 0}, {{-side, 1, 0}, 270}, {{side, 1, 0}, 90}, {{-side * 4, -2, 30}, 270}}) {
+    n->rotation_(k.at);
+    const float z = n->transform().localRotation().eulerAngles().z;
+    EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), k.z, 1e-2f) << k.at.x << ", " << k.at.y;
+  }
 }
 
 TEST(NoteGeometry, LandingPointsOnTheCircle) {
@@ -127,15 +156,12 @@ TEST_F(NotePlaybackTest, FlightFromTheStartPointOntoTheCircle) {
   EXPECT_TRUE(n->isVisible);
   ExpectNear(n->transform().position(), start, 2e-3f);
 
-  // Half-way: OutQuart puts it 0.9375 of the way back from the circle.
-  SetChartTime(20.0f - 0.5f / 0.33f * 4.0f);
+  // Half-way through its 12.12 s flight it has come only a sixteenth of the
+  // way (it gathers speed as it nears the circle), at half its full size.
+  SetChartTime(13.9394f);
   Frames(1);
   ExpectNear(n->transform().position(), end + (start - end) * 0.9375f, 2e-3f);
   ExpectNear(n->transform().localScale(), NoteController::NoteScale * 0.5f, 1e-3f);
-  const qv::Vector3 p = n->transform().position();
-  const float theta = std::atan2(start.x - p.x, start.y - p.y) / kDeg;
-  EXPECT_NEAR(n->transform().localRotation().eulerAngles().z,
-              std::fmod(-4 * theta + 720.0f, 360.0f), 1e-2f);
 
   // On its time it is on the circle at full size.
   SetChartTime(20.0f);
@@ -143,13 +169,15 @@ TEST_F(NotePlaybackTest, FlightFromTheStartPointOntoTheCircle) {
   ExpectNear(n->transform().position(), end, 1e-3f);
   ExpectNear(n->transform().localScale(), NoteController::NoteScale, 1e-4f);
 
-  // Late but still armed: it drifts outwards at a tenth of the rate and keeps growing.
+  // Late but still armed: it drifts on past the circle, slowly, along its
+  // line of flight, and keeps growing.
   SetChartTime(20.1f);
   Frames(1);
-  const float t = (20.0f - 20.1f) / 4.0f * 0.33f;
-  ExpectNear(n->transform().position(), end + (start - end) * (t * 0.1f), 1e-3f);
+  const qv::Vector3 late = n->transform().position();
+  EXPECT_GT((late - start).magnitude(), (end - start).magnitude());
+  EXPECT_LT((late - end).magnitude(), 0.01f * (end - start).magnitude());
+  EXPECT_LT(OffLine(late, start, end), 1e-4f);
   EXPECT_GT(n->transform().localScale().x, NoteController::NoteScale.x);
-  EXPECT_GT((n->transform().position() - start).magnitude(), (end - start).magnitude());
 }
 
 TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
@@ -188,13 +216,13 @@ TEST_F(NotePlaybackTest, HoldChainsLinkEachBodyToTheNearestEarlierNoteAndInsertL
   EXPECT_EQ(c->bondBefore.get(), b->bondAfter.get());
   EXPECT_FALSE(c->bondAfter);
 
-  // Each Hold twice, in time order once the Drag notes sorted the list again.
+  // Each Hold once, in time order once the late one was sorted in.
   std::vector<NoteController*> holds;
   for (const auto& r : q->HoldList) holds.push_back(r);
-  EXPECT_EQ(holds, (std::vector<NoteController*>{a, a, x, x, b, b, c, c}));
+  EXPECT_EQ(holds, (std::vector<NoteController*>{a, x, b, c}));
   std::vector<NoteController*> drags;
   for (const auto& r : q->DragList) drags.push_back(r);
-  EXPECT_EQ(drags, (std::vector<NoteController*>{d1, d1, d2, d2}));
+  EXPECT_EQ(drags, (std::vector<NoteController*>{d1, d2}));
   ASSERT_TRUE(d1->bondAfter);
   EXPECT_EQ(d1->bondAfter->bondTail.get(), d2);
 
@@ -203,7 +231,7 @@ TEST_F(NotePlaybackTest, HoldChainsLinkEachBodyToTheNearestEarlierNoteAndInsertL
   NoteController* h = lonely->noteList[0];
   EXPECT_FALSE(h->bondBefore);
   EXPECT_FALSE(h->bondAfter);
-  EXPECT_EQ(lonely->HoldList.size(), 2u);
+  EXPECT_EQ(lonely->HoldList.size(), 1u);
 }
 
 TEST_F(NotePlaybackTest, BreakingABondJoinsTheNeighboursOrLeavesAHead) {
@@ -222,7 +250,7 @@ TEST_F(NotePlaybackTest, BreakingABondJoinsTheNeighboursOrLeavesAHead) {
   ASSERT_TRUE(ax);
   EXPECT_EQ(ax->bondTail.get(), b) << "its neighbours are joined";
   EXPECT_EQ(b->bondBefore.get(), ax.get());
-  EXPECT_EQ(std::count(q->HoldList.begin(), q->HoldList.end(), x), 1);
+  EXPECT_EQ(std::count(q->HoldList.begin(), q->HoldList.end(), x), 0) << "it leaves its list";
 
   // Without a bond before it, the note after becomes a head.
   qv::Ref<Note::BondController> bc = b->bondAfter;
@@ -498,6 +526,7 @@ TEST_F(NotePlaybackTest, GlobalValueChangeMovesEveryEnabledNoteAtOnce) {
   off->gameObject().SetActive(false);
   const float before = flying->noteValue;
   const float angleBefore = flying->NoteValueRadians();
+  const qv::Vector3 oldEnd = flying->EndVec();
 
   trigger->Judged(*trigger->carrier);
   EXPECT_FLOAT_EQ(MainCommander::Global->GlobalTrackValue(), 30.0f);
@@ -506,14 +535,17 @@ TEST_F(NotePlaybackTest, GlobalValueChangeMovesEveryEnabledNoteAtOnce) {
   EXPECT_NEAR(flying->NoteValueRadians() - angleBefore, 13.5f * kDeg, 1e-5f);
   EXPECT_FLOAT_EQ(off->noteValue, -20.0f) << "a switched-off note is not listening";
 
-  // The flying note heads for its new landing point from the next frame.
+  // The flying note heads for its new landing point: half a second before
+  // its time it is on the line from the start point to the new point, not
+  // the old one.
+  SetChartTime(1.0f);
   Frames(1);
-  const qv::Vector3 end = flying->EndVec();
-  const float t = (1.5f - c->DoTimeClock) / 4.0f * 0.33f;
-  ExpectNear(
-      flying->transform().position(),
-      Main::EasingFunction::Curve(end, NoteController::StartVec, t, Map::EasingType::OutQuart),
-      1e-3f);
+  const qv::Vector3 p = flying->transform().position();
+  const qv::Vector3 end = Rules::PointOnCircle(startVec->transform().position(),
+                                               NoteController::radius, angleBefore + 13.5f * kDeg);
+  ExpectNear(flying->EndVec(), end, 1e-4f);
+  EXPECT_LT(OffLine(p, NoteController::StartVec, end), 1e-4f);
+  EXPECT_GT(OffLine(p, NoteController::StartVec, oldEnd), 1e-3f);
 }
 
 TEST_F(NotePlaybackTest, DeactivateAndActivatePauseAndResumeALaterNotesTiming) {
