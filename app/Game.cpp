@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -189,6 +190,11 @@ int RunGame(const std::vector<std::string>& args) {
   Debug::Log("Quill Verse " + Application::version() + " starting at " + first);
   LogSceneChanges();
   SceneManager::LoadScene(first);
+  // A load asked for outside a frame happens at the end of the next one, after
+  // it has drawn: a picture of frame N would show the scene's frame N-1, and
+  // of frame 1 nothing at all. A screenshot run builds its scene first, so
+  // its first frame already draws it.
+  if (!o.screenshot.empty()) SceneLoader::ProcessPendingLoads();
   loop->Run(o.frames);
   // Let every behaviour see its OnDisable/OnDestroy, so what they save on the way out is saved.
   Engine::Reset();

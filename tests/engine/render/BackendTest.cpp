@@ -133,6 +133,58 @@ TEST(RenderBackend, PngRoundTripKeepsOrientation) {
   std::remove(path.c_str());
 }
 
+// A picture costs nothing until it is drawn: runs without a window (every
+// headless play) load backgrounds they never show.
+TEST(RenderBackend, PictureFilesDecodeOnFirstDraw) {
+  std::vector<std::uint8_t> picture = {255, 0,   0, 255, 255, 0,   0, 255, 255, 0,   0, 255,
+                                       0,   255, 0, 255, 0,   255, 0, 255, 0,   255, 0, 255};
+  const auto path = (std::filesystem::temp_directory_path() / "qv_render_lazy.png").string();
+  ASSERT_TRUE(Screenshot::WritePng(path, 3, 2, picture));
+  const long before = Texture::filesDecoded();
+  auto texture = Texture::LoadFromFile(path);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 3);
+  EXPECT_EQ(texture->height(), 2);
+  EXPECT_FALSE(texture->decoded());
+  EXPECT_EQ(texture->id(), 0u);  // no context: still nothing decoded
+  EXPECT_EQ(Texture::filesDecoded(), before);
+  {
+    OffscreenContext ctx(16, 16);
+    QV_REQUIRE_CONTEXT(ctx);
+    texture->SetFilterMode(FilterMode::Point);
+    float m[16];
+    PixelOrtho(16, 16, m);
+    Clear(0, 0, 0);
+    SpriteBatch batch;
+    SpriteVertex q[4];
+    Quad(q, 0, 0, 16, 16, 1, 1, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+      batch.Begin(m);
+      batch.Draw(texture.get(), Material::DefaultSprite().get(), q);
+      batch.End();
+    }
+    EXPECT_TRUE(texture->decoded());
+    EXPECT_EQ(Texture::filesDecoded(), before + 1);  // once, however often it is drawn
+    Pixels px(16, 16);
+    EXPECT_TRUE(Near(px.At(8, 14), {255, 0, 0, -1}));
+    EXPECT_TRUE(Near(px.At(8, 1), {0, 255, 0, -1}));
+  }
+  // A file cut short after its header loads (its size is known) but draws
+  // nothing, and says so once.
+  std::filesystem::resize_file(path, 40);
+  auto cut = Texture::LoadFromFile(path);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 3);
+  {
+    OffscreenContext ctx(8, 8);
+    QV_REQUIRE_CONTEXT(ctx);
+    EXPECT_EQ(cut->id(), 0u);
+    EXPECT_EQ(cut->id(), 0u);
+    EXPECT_TRUE(cut->decoded());
+  }
+  std::remove(path.c_str());
+}
+
 TEST(RenderBackend, MissingOrBrokenPictureYieldsNull) {
   OffscreenContext ctx(8, 8);
   QV_REQUIRE_CONTEXT(ctx);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/render/Texture.h"
 #include "game/menus/ChartSelectManager.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/QvoController.h"
@@ -30,6 +31,7 @@ TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
   auto level = std::make_shared<QV::Data::LevelData>();
   level->songName = "not in the resources";
   QV::Gameplay::Managers::ChartSelectManager::StartGame(level, std::nullopt);
+  const long decodedBefore = qv::Texture::filesDecoded();
   ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/GameplayScene"));
   Frames(2);
   MainCommander* c = MainCommander::Main;
@@ -40,6 +42,11 @@ TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
   Frames(3);
   ASSERT_EQ(MainCommander::tracks.size(), 3u);
   EXPECT_EQ(MainCommander::tracks[0]->transform().parent(), &c->mainElementObj->transform());
+  // The background and the notes have their pictures, sized, but a run with
+  // nothing to draw on has decoded none of them.
+  ASSERT_TRUE(Shown(c->background));
+  EXPECT_GT(Shown(c->background)->texture()->width(), 0);
+  EXPECT_EQ(qv::Texture::filesDecoded(), decodedBefore);
   qv::Camera* camera = c->MainCamera();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->transform().position(), MainCommander::TPpos);
