@@ -92,12 +92,13 @@ ChartPlayOutcome PlayLevel(const LevelPlayRequest& request) {
   std::optional<QV::Data::ResultData> finished;
   bool left = false;
   for (;;) {
-    if (!loop->RunFrame()) {
+    const bool going = loop->RunFrame();
+    MainElementController* controller = PlayController();
+    if (controller) live.Read();  // the last frame's judgements count too
+    if (!going) {
       left = true;
       break;
     }
-    MainElementController* controller = PlayController();
-    if (controller) live.Read();
     if (controller && controller->finished) finished = controller->finished;
     auto* fade = QV::GameUI::Global::TransitionManager::Instance();
     const bool settled = !fade || !fade->running();
@@ -119,7 +120,10 @@ ChartPlayOutcome PlayFileOnScreen(RunLoop& loop, std::shared_ptr<Map::QvTqv> map
   content::PlaybackStage stage = content::BuildPlaybackStage(options);
   content::PlayScreen screen = content::BuildPlayScreen(stage, false);
   screen.controller->direct = QV::Gameplay::Play::DirectPlay{
-      map, song, std::filesystem::path(request.chart).stem().string(), ""};
+      map, song, std::filesystem::path(request.chart).stem().string(),
+      map->MainQv.MusicAuthor.value_or("")};
+  // A chart file has no picture of its own.
+  screen.illustrationCard->SetActive(false);
   const float deadline = kCountIn + (song ? song->length() : 0.0f) + kEndGraceSeconds +
                          MainElementController::ResultDelay;
 
@@ -127,11 +131,12 @@ ChartPlayOutcome PlayFileOnScreen(RunLoop& loop, std::shared_ptr<Map::QvTqv> map
   std::optional<QV::Data::ResultData> finished;
   bool left = false;
   for (;;) {
-    if (!loop.RunFrame()) {
+    const bool going = loop.RunFrame();
+    live.Read();  // the last frame's judgements count too
+    if (!going) {
       left = true;
       break;
     }
-    live.Read();
     if (screen.controller->finished) {
       finished = screen.controller->finished;
       break;

@@ -1,5 +1,6 @@
 #include "content/scenes/PlayScreen.h"
 
+#include <cmath>
 #include <memory>
 
 #include "content/scenes/MenuLayout.h"
@@ -18,6 +19,7 @@
 #include "game/data/Catalogue.h"
 #include "game/menus/ActivityCanvaController.h"
 #include "game/menus/ChartSelectManager.h"
+#include "game/menus/ScreenAspect.h"
 #include "game/play/MainElementController.h"
 #include "game/play/NDVBroad.h"
 #include "game/play/StopSPC.h"
@@ -30,6 +32,8 @@ namespace {
 
 const Color kSoft(1, 1, 1, 0.75f);
 const Color kPanel(0.06f, 0.07f, 0.12f, 0.92f);
+constexpr float kWide = 16.0f / 9.0f;
+constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 // A number over a small caption, the way score and combo read at a glance.
 Text* Counter(GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
@@ -104,6 +108,19 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   }
 
   if (stage.touch) stage.touch->IsDebug = false;  // touch markers are for chart checks
+  // The circle is framed for 16:9; a narrower screen widens the view until
+  // the whole arc, where every note lands, is on it.
+  const float aspect = QV::GameUI::Global::ScreenAspect::Current();
+  if (aspect < kWide) {
+    const float before = std::tan(stage.camera->fieldOfView() * 0.5f * kDegToRad);
+    const float after = before * kWide / aspect;
+    stage.camera->SetFieldOfView(2.0f * std::atan(after) / kDegToRad);
+    // The background grows with the view, so no edge of it shows.
+    if (stage.background && stage.background->transform().parent()) {
+      Transform* holder = stage.background->transform().parent();
+      holder->SetLocalScale(holder->localScale() * (after / before));
+    }
+  }
   auto* ripple = stage.camera->gameObject().AddComponent<QV::Gameplay::Play::WaterPost>();
   ripple->EffectShader = QV::Gameplay::Play::WaterPost::LoadShader();
   ripple->_Material();
@@ -137,6 +154,7 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   GameObject* picture = menu::Fill("Picture", card, Vector2(3, 3));
   picture->AddComponent<Image>()->SetRaycastTarget(false);
   auto* illustration = picture->AddComponent<UIController::SpriteController>();
+  s.illustrationCard = card;
   GameObject* diff = menu::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 128), Vector2(300, 36));
   Text* diffText = menu::Bold(menu::Label(diff, "", 26, TextAnchor::MiddleLeft, Color::white()));
 

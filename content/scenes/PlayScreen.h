@@ -33,6 +33,7 @@ struct PlayScreen {
   Button* continueButton = nullptr;
   Button* replayButton = nullptr;
   Button* backButton = nullptr;
+  GameObject* illustrationCard = nullptr;
 };
 
 // The heads-up display (title, composer, illustration, tier and level, score,
