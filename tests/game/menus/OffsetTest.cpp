@@ -21,6 +21,7 @@
 #include "game/menus/OffsetManager.h"
 #include "game/menus/OffsetMeasure.h"
 #include "game/menus/SceneTable.h"
+#include "game/menus/SettingsManager.h"
 #include "game/play/MainElementController.h"
 #include "game/play/PlayConstants.h"
 #include "game/playback/MainCommander.h"
@@ -172,6 +173,12 @@ TEST_F(OffsetScreen, TapsThirtyMillisecondsLateMeasurePlusThirtyAndApplyStoresIt
   Click(m->applyButton.get());
   EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), 30.0f, 1.0f);
   EXPECT_EQ(m->measure().TapCount(), 22u);  // the press on Apply was not a tap
+  EXPECT_EQ(m->appliedText->text(), "Music offset set to +30 ms");
+
+  // Back on the settings screen, the offset slider shows what was stored.
+  Key(qv::KeyCode::Escape);
+  ASSERT_TRUE(WaitForScene(SceneTable::SettingsScene, 5000));
+  EXPECT_EQ(QV::GameUI::Settings::SettingsManager::Instance()->Offest->numberText->text(), "+30ms");
 }
 
 TEST_F(OffsetScreen, EarlyTapsGiveANegativeOffset) {
