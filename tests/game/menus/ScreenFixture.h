@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/math/Vector2.h"
@@ -34,7 +35,12 @@ protected:
     // Where the screens' back controls lead in these tests.
     qv::SceneManager::Register("Scenes/TestBackScene", [] { qv::GameObject::Create("Back Here"); });
   }
-  void TearDown() override { qv::Engine::Reset(); }
+  // A finger still down when a case stops would carry into the next case run
+  // in the same process.
+  void TearDown() override {
+    qv::Engine::Reset();
+    qv::Input::Reset();
+  }
 
   void Open(const std::string& scene) {
     ASSERT_TRUE(qv::SceneManager::LoadScene(scene)) << scene;
