@@ -165,3 +165,22 @@ TEST_F(PlayScreenTest, TheRippleStartsAtATapAndSpreadsAtAThirdOfTheScreenASecond
   EXPECT_EQ(m->GetVector("_startPos"), qv::Vector4(0.5f, 0.5f, 0, 0));
   EXPECT_NEAR(m->GetFloat("_curWaveDis"), 0.3f, 1e-3);
 }
+
+// The count-in runs on its own clock, not the song's: a pause during it must
+// hold it, or the song would start behind the pause board.
+TEST_F(PlayScreenTest, APauseDuringTheCountInHoldsIt) {
+  qv::content::PlayScreen s = Start("early_and_late.json", 20);
+  Frames(61);
+  const float at = ChartTime();
+  s.pause->StopClick();
+  Frames(5 * 60);
+  EXPECT_FALSE(s.controller->songStarted());
+  EXPECT_EQ(ChartTime(), at);
+  s.pause->PlayClick();
+  Frames(1);
+  EXPECT_FALSE(s.pause->IsPaused()) << "nothing to rewind before the song";
+  EXPECT_FALSE(Music()->isPlaying());
+  ASSERT_TRUE(FramesUntil([&] { return s.controller->songStarted(); }, 3 * 60));
+  EXPECT_TRUE(Music()->isPlaying());
+  EXPECT_EQ(Message::TouchController::MainTouch->TS, TouchState::InChart);
+}
