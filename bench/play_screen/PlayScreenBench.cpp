@@ -24,6 +24,7 @@
 #include "game/play/MainElementController.h"
 #include "game/playback/MainCommander.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/Percentile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,13 +68,6 @@ std::vector<std::shared_ptr<QV::Gameplay::Activity::ActivityDataObject>> Banners
     list.push_back(std::move(b));
   }
   return list;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const std::size_t i =
-      std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
 }
 
 }  // namespace
@@ -123,13 +117,13 @@ int main() {
     }
   }
   const std::size_t judged = Main::MainCommander::JudgedDeviation.size();
-  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+  const double median = qv::testing::Percentile(ms, 0.5), p99 = qv::testing::Percentile(ms, 0.99);
   std::printf("play_screen: %d notes on %d tracks in test mode, %zu judged so far\n", kNotes,
               kTracks, judged);
   std::printf("  frame median %.4f ms, p99 %.4f ms (budget %.2f ms)\n", median, p99, kBudgetMs);
   if (!quiet.empty())
     std::printf("  frames without a judgement: %d, p99 %.4f ms\n", quietFrames,
-                Percentile(quiet, 0.99));
+                qv::testing::Percentile(quiet, 0.99));
   std::printf("  allocations in frames without a judgement: %ld\n", quietAllocations);
   const bool ok = p99 <= kBudgetMs && quietAllocations == 0 && judged > 1000;
   if (!ok) std::printf("play_screen: MISSED the target\n");

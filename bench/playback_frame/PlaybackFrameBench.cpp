@@ -28,6 +28,7 @@
 #include "game/playback/TrackController.h"
 
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/Percentile.h"
 
 namespace {
 
@@ -92,13 +93,6 @@ public:
   }
 };
 
-double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const std::size_t i =
-      std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
-
 }  // namespace
 
 int main() {
@@ -160,7 +154,7 @@ int main() {
         flyingMax = std::max(flyingMax, flying);
       }
     }
-    windows.push_back({Percentile(ms, 0.5), Percentile(ms, 0.99), start});
+    windows.push_back({qv::testing::Percentile(ms, 0.5), qv::testing::Percentile(ms, 0.99), start});
   }
 
   std::printf("playback_frame: %d notes on %d tracks, memory pool off, up to %d notes in flight\n",
@@ -168,7 +162,7 @@ int main() {
   for (const Window& w : windows)
     std::printf("  window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start,
                 w.median, w.p99);
-  const double median = Percentile(all, 0.5), p99 = Percentile(all, 0.99);
+  const double median = qv::testing::Percentile(all, 0.5), p99 = qv::testing::Percentile(all, 0.99);
   std::printf("  frame median %.4f ms (%.2f of budget %.3f ms)\n", median, median / kBudgetMs,
               kBudgetMs);
   std::printf("  frame p99    %.4f ms (%.2f of budget %.3f ms)\n", p99, p99 / kBudgetMs, kBudgetMs);
