@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/File.h"
 #include "game/playback/MainCommander.h"
+#include "game/playback/NoteController.h"
 #include "game/playback/TrackController.h"
 
 namespace Data {
@@ -68,6 +70,13 @@ qv::IoResult QvoController::SaveQvo() {
     if (Track::TrackController* track = object->GetComponent<Track::TrackController>())
       tracks.push_back(track);
 
+  // Runtime notes stand for master notes only; the followers of each group
+  // come from the chart, or a save would drop them.
+  std::unordered_map<const ::Map::Note_QV*, const std::vector<::Map::Note_QV>*> followers;
+  for (const ::Map::TrackController_QV& record : chart->TrackQv)
+    for (const ::Map::IntegralNote_QV& group : record.NoteList)
+      if (!group.UnrealNotes.empty()) followers[&group.MasterNote] = &group.UnrealNotes;
+
   std::vector<::Map::TrackController_QV> records;
   std::vector<std::vector<Note::NoteController*>> orders;
   records.reserve(tracks.size());
@@ -75,6 +84,11 @@ qv::IoResult QvoController::SaveQvo() {
   for (Track::TrackController* track : tracks) {
     orders.push_back(track->SaveOrder());
     records.push_back(track->MakeTrackQV());
+    const std::vector<Note::NoteController*>& order = orders.back();
+    ::Map::TrackController_QV& record = records.back();
+    for (std::size_t i = 0; i < order.size() && i < record.NoteList.size(); ++i)
+      if (auto it = followers.find(&*order[i]->note); it != followers.end())
+        record.NoteList[i].UnrealNotes = *it->second;
   }
   chart->TrackQv = std::move(records);
   // The runtime notes knew their records by their old places; they follow

@@ -36,7 +36,7 @@ protected:
     ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}));
     qv::Resources::SetRoot(std::string(QV_ASSETS_DIR) + "/Resources");
     qv::Resources::ClearCache();
-    const std::string set = dir / "data/StreamingAssets/QVO/Heard";
+    set = dir / "data/StreamingAssets/QVO/Heard";
     fs::create_directories(set);
     fs::copy_file(std::string(QV_ASSETS_DIR) + "/StreamingAssets/QVO/Demo/Demo.ogg",
                   set + "/Heard.ogg");
@@ -48,6 +48,11 @@ protected:
       group.MasterNote.JudgeTime = t;
       track.NoteList.push_back(group);
     }
+    // A follower rides with the second note: kept for the editor, never played.
+    Map::Note_QV follower;
+    follower.JudgeTime = 1.25f;
+    follower.TrackValue = 40;
+    track.NoteList[1].AddUnrealNotes(follower);
     chart.TrackQv.push_back(track);
     ASSERT_TRUE(qv::File::WriteAllText(set + "/Heard.json", chart.Save()));
     std::string error;
@@ -82,6 +87,7 @@ protected:
   }
 
   qv::testing::TempDir dir;
+  std::string set;
   qv::HeadlessRunLoop loop{1.0 / 60};
   ChartEditor* editor = nullptr;
   std::map<float, int> heard;
@@ -103,6 +109,42 @@ TEST_F(EditorSceneTest, NotesAreHeardAsTheSongPassesThemButNotWhenJumpedOver) {
   editor->TogglePlay();
   For(0.6f);
   EXPECT_EQ(heard[0.5f], 2) << "heard again once the song passes it again";
+}
+
+TEST_F(EditorSceneTest, SavingKeepsEveryNoteAndTheFollowersOfEachGroup) {
+  editor->Place(ChartEditor::WorldOf(2.0f, 50));
+  ASSERT_TRUE(editor->Save());
+  Map::ChartParseResult saved = Map::QvTqv::Parse(set + "/Heard.json");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved.map->TrackQv.size(), 1u);
+  const auto& notes = saved.map->TrackQv[0].NoteList;
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_FLOAT_EQ(notes[2].MasterNote.JudgeTime, 2.0f);
+  EXPECT_FLOAT_EQ(notes[2].MasterNote.TrackValue, 50.0f);
+  ASSERT_EQ(notes[1].UnrealNotes.size(), 1u) << "the follower is written back";
+  EXPECT_FLOAT_EQ(notes[1].UnrealNotes[0].JudgeTime, 1.25f);
+  EXPECT_FALSE(editor->document()->dirty());
+}
+
+TEST_F(EditorSceneTest, LeavingWithUnsavedChangesAsksFirst) {
+  editor->Place(ChartEditor::WorldOf(2.0f, 0));
+  ASSERT_TRUE(editor->document()->dirty());
+  For(1.0f);  // the crash copy is written half a second after the change
+  ASSERT_TRUE(fs::exists(set + "/Heard.json.autosave"));
+  editor->RequestLeave(ChartEditor::ListSceneName);
+  For(1.0f);
+  ASSERT_TRUE(editor->confirmPanel->activeSelf());
+  EXPECT_EQ(qv::GameObject::Find("ChartSetList"), nullptr) << "still in the editor";
+  editor->ConfirmStay();
+  EXPECT_FALSE(editor->confirmPanel->activeSelf());
+  editor->RequestLeave(ChartEditor::ListSceneName);
+  editor->ConfirmDiscard();
+  For(2.0f);
+  EXPECT_NE(qv::GameObject::Find("ChartSetList"), nullptr) << "on the chart-set list";
+  EXPECT_FALSE(fs::exists(set + "/Heard.json.autosave")) << "thrown away on purpose";
+  Map::ChartParseResult kept = Map::QvTqv::Parse(set + "/Heard.json");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept.map->TrackQv[0].NoteList.size(), 3u) << "the file is as it was";
 }
 
 }  // namespace
