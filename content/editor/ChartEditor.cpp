@@ -17,6 +17,7 @@
 #include "game/menus/TransitionManager.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/NoteController.h"
+#include "game/playback/NoteQueue.h"
 #include "game/playback/NoteSpriteController.h"
 #include "game/playback/QvoController.h"
 #include "game/playback/SourcePlayer.h"
@@ -192,19 +193,33 @@ void ChartEditor::Hover(Note::NoteController& note) {
   hoverFrame_ = qv::Time::frameCount();
 }
 
-void ChartEditor::Rebuild() {
+void ChartEditor::Rebuild(bool everything) {
+  bool all = false;
+  const std::vector<int> changed = document_->TakeChangedTracks(&all);
+  all = all || everything;
+  auto& records = document_->chart()->TrackQv;
+  std::vector<int32_t> keys;
+  for (int t : changed)
+    if (t >= 0 && t < static_cast<int>(records.size())) keys.push_back(records[t].TrackKeyNum);
   // The old notes point into records an edit may have moved: they stop at
   // once and go at the end of the frame.
-  for (const qv::Ref<Track::TrackController>& t : MainCommander::tracks) {
-    if (!t) continue;
+  std::erase_if(MainCommander::tracks, [&](const qv::Ref<Track::TrackController>& t) {
+    if (!t) return true;
+    if (!all && std::find(keys.begin(), keys.end(), t->trackKeyNum) == keys.end()) return false;
+    // Newest first: each note leaves the shared listener lists from their
+    // end, where it is found at once, instead of being searched for.
+    if (auto* queue = static_cast<Track::NoteQueue*>(t->noteQueue))
+      for (auto n = queue->noteList.rbegin(); n != queue->noteList.rend(); ++n)
+        if (*n) (*n)->gameObject().SetActive(false);
     t->gameObject().SetActive(false);
     qv::Destroy(&t->gameObject());
-  }
-  MainCommander::tracks.clear();
+    return true;
+  });
   MainCommander::notesByTime.clear();
   if (MainCommander* main = conductor.get())
-    for (Map::TrackController_QV& record : document_->chart()->TrackQv)
-      main->InitializeTrack(record);
+    for (Map::TrackController_QV& record : records)
+      if (all || std::find(keys.begin(), keys.end(), record.TrackKeyNum) != keys.end())
+        main->InitializeTrack(record);
   selected_ = Records(selection_);
   RefreshTracks();
 }
@@ -556,7 +571,7 @@ qv::IoResult ChartEditor::Save() {
   document_->MarkSaved();
   // The loader rebuilt the chart's track list from the scene: start from it.
   selection_.clear();
-  Rebuild();
+  Rebuild(true);
   if (Main::MainSystem* hub = Main::MainSystem::main.get()) hub->Save();
   Status("Saved " + document_->path());
   return r;
@@ -572,9 +587,15 @@ void ChartEditor::Seek(float chartTime) {
   chartTime = std::clamp(chartTime, lo, lo + Length());
   const float before = Now();
   MainCommander::SetTimeWithOffset(chartTime);
-  // Notes jumped over are not heard: fresh notes arm only ahead of the
-  // cursor, so a seek forward does not fire every hit sound in between.
-  if (chartTime > before && document_) Rebuild();
+  // Notes jumped over are not heard: they are disarmed, so a seek forward
+  // does not fire every hit sound in between (a seek back arms them again).
+  if (chartTime > before)
+    for (const qv::Ref<Track::TrackController>& t : MainCommander::tracks) {
+      Track::NoteQueue* queue = t ? static_cast<Track::NoteQueue*>(t->noteQueue) : nullptr;
+      if (!queue) continue;
+      for (const qv::Ref<Note::NoteController>& n : queue->noteList)
+        if (n && n->note->JudgeTime <= chartTime) n->_canPlay = false;
+    }
   if (camera) {
     qv::Transform& eye = camera->transform();
     eye.SetPosition(eye.position() + qv::Vector3(0, (chartTime - before) * UnitsPerSecond, 0));

@@ -126,7 +126,9 @@ private:
   void Hover(Note::NoteController& note);
   void OnEditMode(Main::MainCommander::EditModes mode);
   void AfterEdit();
-  void Rebuild();
+  // Remakes the runtime notes of the tracks an edit changed (all of them
+  // when `everything`), so the conductor plays and saves what the chart holds.
+  void Rebuild(bool everything = false);
   void RefreshTracks();
   void RefreshTexts();
   void DrawGrid();

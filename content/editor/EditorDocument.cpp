@@ -59,6 +59,7 @@ Map::Note_QV* EditorDocument::Find(NoteRef ref) {
 EditorDocument::Snapshot EditorDocument::Take() { return {chart_->TrackQv, chart_->TimingPoints}; }
 
 void EditorDocument::Restore(Snapshot s) {
+  allChanged_ = true;
   chart_->TrackQv = std::move(s.tracks);
   chart_->TimingPoints = std::move(s.timingPoints);
 }
@@ -80,6 +81,7 @@ NoteRef EditorDocument::Insert(int track, const Map::IntegralNote_QV& group) {
       [](float t, const Map::IntegralNote_QV& g) { return t < g.MasterNote.JudgeTime; });
   const int index = static_cast<int>(at - list.begin());
   list.insert(at, group);
+  Touch(track);
   return {track, index};
 }
 
@@ -88,7 +90,18 @@ float EditorDocument::PositionOf(NoteRef ref) {
   return n ? n->TrackValue + chart_->TrackQv[ref.track].TrackValue : 0.0f;
 }
 
+std::vector<int> EditorDocument::TakeChangedTracks(bool* all) {
+  *all = allChanged_;
+  allChanged_ = false;
+  std::vector<int> out;
+  out.swap(changed_);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 int EditorDocument::NewTrack(float trackValue) {
+  allChanged_ = true;
   // The lowest key no track uses, as the conductor numbers a new track.
   std::vector<int32_t> keys;
   for (const auto& t : chart_->TrackQv) keys.push_back(t.TrackKeyNum);
@@ -129,6 +142,7 @@ NoteRef EditorDocument::MoveNote(NoteRef ref, float time, float trackValue) {
   auto& list = chart_->TrackQv[ref.track].NoteList;
   Map::IntegralNote_QV group = list[ref.note];
   list.erase(list.begin() + ref.note);
+  Touch(ref.track);
   // A note that moves keeps no time animation: it was pinned to the old time.
   group.MasterNote.JudgeTime = time;
   group.MasterNote.TimeFloat = {};
@@ -154,6 +168,7 @@ std::vector<NoteRef> EditorDocument::MoveNotes(const std::vector<NoteRef>& refs,
     auto& list = chart_->TrackQv[it->track].NoteList;
     moving.emplace_back(it->track, list[it->note]);
     list.erase(list.begin() + it->note);
+    Touch(it->track);
   }
   std::reverse(moving.begin(), moving.end());
   std::vector<NoteRef> placed(valid.size());
@@ -185,6 +200,7 @@ std::size_t EditorDocument::DeleteNotes(std::vector<NoteRef> refs) {
   for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
     auto& list = chart_->TrackQv[it->track].NoteList;
     list.erase(list.begin() + it->note);
+    Touch(it->track);
   }
   AfterChange();
   return refs.size();

@@ -75,6 +75,10 @@ public:
   qv::IoResult WriteAutosave();
   bool autosavePending() const { return autosavePending_; }
 
+  // The tracks whose notes changed since the last call, so a view redraws
+  // only those; `all` when the track list itself may have changed.
+  std::vector<int> TakeChangedTracks(bool* all);
+
 private:
   // What an edit can change: the notes on their tracks and the tempo.
   struct Snapshot {
@@ -85,6 +89,7 @@ private:
   void Restore(Snapshot s);
   void BeforeChange();
   void AfterChange();
+  void Touch(int track) { changed_.push_back(track); }
   NoteRef Insert(int track, const Map::IntegralNote_QV& group);
   int NewTrack(float trackValue);
 
@@ -95,6 +100,8 @@ private:
   bool dirty_ = false;
   bool recovered_ = false;
   bool autosavePending_ = false;
+  std::vector<int> changed_;
+  bool allChanged_ = true;
 };
 
 }  // namespace QV::Editor
