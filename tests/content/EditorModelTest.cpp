@@ -123,6 +123,25 @@ TEST_F(DocumentTest, TheTempoInForceChangesAsOneStepAndBadTemposAreRefused) {
   EXPECT_FLOAT_EQ(doc->chart()->TimingPoints[0].Bpm, 60) << "undo brings the tempo back too";
 }
 
+TEST_F(DocumentTest, ItTellsWhichTracksAnEditChangedSoOnlyThoseAreRedrawn) {
+  bool all = false;
+  doc->TakeChangedTracks(&all);
+  EXPECT_TRUE(all) << "at first everything is new";
+  doc->AddNote(0, At(1, 0));
+  doc->TakeChangedTracks(&all);
+  EXPECT_TRUE(all) << "the first note made a track";
+  doc->AddTrack(50);
+  doc->AddNote(1, At(2, 0));
+  doc->TakeChangedTracks(&all);
+  doc->MoveNotes({{1, 0}}, 1, 0);
+  doc->DeleteNotes({{0, 0}});
+  EXPECT_EQ(doc->TakeChangedTracks(&all), (std::vector<int>{0, 1}));
+  EXPECT_FALSE(all);
+  doc->Undo();
+  doc->TakeChangedTracks(&all);
+  EXPECT_TRUE(all) << "an undo may bring back any track";
+}
+
 TEST_F(DocumentTest, TheCrashCopyHoldsUnsavedWorkAndWinsWhenNewer) {
   const std::string chartPath = dir / "chart.json";
   ASSERT_TRUE(qv::File::WriteAllText(chartPath, doc->chart()->Save()));
