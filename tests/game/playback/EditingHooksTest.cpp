@@ -175,7 +175,9 @@ TEST_F(QvoTest, LoadsTheHandedOverChartAndSavesToTheLastPathOfACommaList) {
   Map::ChartParseResult back = Map::QvTqv::ParseJson(*text);
   ASSERT_TRUE(back) << back.error->ToString();
 
-  // What the editor holds, with each track's groups by time and no followers.
+  // What the editor holds, with each track's groups by time and their
+  // followers: the runtime notes stand for master notes only, and a save
+  // must not lose what they do not show.
   Map::QvTqv expected = *chart;
   EXPECT_EQ(*back.map, expected);
   ASSERT_EQ(back.map->TrackQv.size(), 2u);
@@ -184,7 +186,8 @@ TEST_F(QvoTest, LoadsTheHandedOverChartAndSavesToTheLastPathOfACommaList) {
   EXPECT_FLOAT_EQ(groups[0].MasterNote.JudgeTime, 1.0f);
   EXPECT_FLOAT_EQ(groups[0].MasterNote.TrackValue, 12.5f);
   EXPECT_FLOAT_EQ(groups[2].MasterNote.JudgeTime, 3.0f);
-  EXPECT_TRUE(groups[2].UnrealNotes.empty());
+  ASSERT_EQ(groups[2].UnrealNotes.size(), 1u);
+  EXPECT_FLOAT_EQ(groups[2].UnrealNotes[0].JudgeTime, 3.5f);
   EXPECT_EQ(groups[0].MasterNote.EventValue.at(Map::InteractiveEvent::GlobalValueChange), 30.0f);
 
   // The notes follow their records into the saved list: editing goes on.
