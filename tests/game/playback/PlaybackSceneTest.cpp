@@ -74,6 +74,45 @@ TEST_F(PlaybackSceneTest, TheGameplaySceneFliesAChartsNotesOntoTheScreen) {
   EXPECT_NEAR(start.y, centre.y, 0.5f);
 }
 
+// Loading the gameplay scene again is a new play: nothing of the last one
+// (its chart, judgements, score, clock values, registries) is still there.
+TEST_F(PlaybackSceneTest, LoadingTheGameplaySceneAgainStartsAFreshPlay) {
+  auto level = std::make_shared<QV::Data::LevelData>();
+  level->songName = "not in the resources";
+  QV::Gameplay::Managers::ChartSelectManager::StartGame(level, std::nullopt);
+  ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/GameplayScene"));
+  Frames(2);
+  std::shared_ptr<Map::QvTqv> first = LoadChart("three_tracks.json");
+  MainCommander::Map = first;
+  SetChartTime(16.0f);
+  Frames(3);
+  ASSERT_EQ(MainCommander::tracks.size(), 3u);
+  ASSERT_FALSE(Track::NoteQueue::TimeD.empty());
+  MainCommander::Main->Score = 500000;
+  MainCommander::Main->Combo = 3;
+  MainCommander::JudgedDeviation.push_back(154);
+  const auto oldGlobal = MainCommander::Global;
+  oldGlobal->SetGlobalTrackValue(30);
+  MainCommander::notesByTime[1.0f];
+
+  QV::Gameplay::Managers::ChartSelectManager::StartGame(level, std::nullopt);
+  ASSERT_TRUE(qv::SceneManager::LoadScene("Scenes/GameplayScene"));
+  Frames(1);
+  MainCommander* after = MainCommander::Main;
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(MainCommander::Map, first);
+  EXPECT_TRUE(MainCommander::JudgedDeviation.empty());
+  EXPECT_EQ(after->Score, 0);
+  EXPECT_EQ(after->Combo, 0);
+  EXPECT_NE(MainCommander::Global, oldGlobal);
+  EXPECT_EQ(MainCommander::Global->GlobalTrackValue(), 0.0f);
+  EXPECT_TRUE(MainCommander::tracks.empty());
+  EXPECT_TRUE(Track::NoteQueue::TimeD.empty());
+  EXPECT_TRUE(MainCommander::notesByTime.empty());
+  ASSERT_TRUE(Message::TouchController::MainTouch);
+  EXPECT_TRUE(Message::TouchController::MainTouch->TryJudgeLine.empty());
+}
+
 TEST_F(PlaybackSceneTest, TheEditorSceneLoadsTheHandedOverChart) {
   // The editor keeps its view in the player's folder: a test's own.
   ASSERT_TRUE(qv::Application::Init({"--data-dir", root + "/data"}));
