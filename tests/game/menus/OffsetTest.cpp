@@ -27,6 +27,7 @@
 #include "game/playback/MainCommander.h"
 #include "game/playback/SourcePlayer.h"
 #include "tests/game/menus/ScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -188,6 +189,14 @@ TEST_F(OffsetScreen, EarlyTapsGiveANegativeOffset) {
   EXPECT_NEAR(m->measure().Median(), -45.0f, 1.0f);
   m->Apply();
   EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), -45.0f, 1.0f);
+}
+
+TEST_F(OffsetScreen, FramesWithoutATapAllocateNothing) {
+  OpenOffset();
+  RunUntilClick(1);
+  const long long before = qv::testing::HeapAllocations();
+  RunUntilClick(3);
+  EXPECT_EQ(qv::testing::HeapAllocations() - before, 0);
 }
 
 TEST_F(OffsetScreen, TheLightFlashesOnTheClicksAndIsDimBetweenThem) {

@@ -14,6 +14,7 @@
 #include "game/menus/SettingsManager.h"
 #include "game/menus/SwitchButton.h"
 #include "tests/game/menus/ScreenFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -267,6 +268,23 @@ TEST_F(SettingsScreen, DraggingOverEmptyPanelScrollsItAndOverAControlDoesNot) {
   // Nor over a button.
   Drag(CentreOf(m->toGameplaySettings.get()), qv::Vector2(0, 100));
   EXPECT_NEAR(PanelHeight(), 0, 1e-3f);
+}
+
+TEST_F(SettingsScreen, IdleAndScrollingFramesAllocateNothing) {
+  OpenSettings();
+  Frames(30);
+  long long before = qv::testing::HeapAllocations();
+  Frames(120);
+  EXPECT_EQ(qv::testing::HeapAllocations() - before, 0);
+  // A drag over the empty page: the scroll works on what it already has.
+  for (int i = 0; i <= 20; ++i)
+    input.MouseButton(loop.virtualTime() + (i + 0.5) * loop.delta(), 0, true, Empty().x,
+                      Empty().y + 5.0f * i);
+  Frames(2);
+  before = qv::testing::HeapAllocations();
+  Frames(18);
+  EXPECT_EQ(qv::testing::HeapAllocations() - before, 0);
+  EXPECT_GT(PanelHeight(), 0);
 }
 
 TEST_F(SettingsScreen, TheMouseWheelScrollsThePageToo) {
