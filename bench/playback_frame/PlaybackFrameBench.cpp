@@ -111,7 +111,6 @@ int main() {
   loop.RunFrame();  // the game start builds the tracks
   qv::GameObject::Create("Judgement")->AddComponent<Retirer>();
   std::size_t built = 0;
-  main->isNoteQueueEnd.reserve(kTracks);
   for (const auto& t : Main::MainCommander::tracks)
     if (t && t->noteQueue) built += t->noteQueue->noteList.size();
   if (built != kNotes) {

@@ -134,10 +134,15 @@ void MainCommander::StartGame(Base::Carrier& carrier) {
   if (!Map) return;
   // The one place queues are registered: this pass is what they are for,
   // and the session gives every play an empty list to start from.
+  buildingTracks_ = true;
   for (::Map::TrackController_QV& record : Map->TrackQv) {
     if (Track::TrackController* track = InitializeTrack(record))
       queues.emplace_back(track->noteQueue);
   }
+  buildingTracks_ = false;
+  // Once for the whole chart: a sort per track made 16,000 tracks cost
+  // sixteen times what 4,000 did.
+  SortTracks();
   for (const qv::Ref<Track::NoteQueue>& queue : queues) {
     if (Track::NoteQueue* q = queue) q->TrySetMultiple();
   }
@@ -184,7 +189,15 @@ Track::TrackController* MainCommander::AddTrack(int32_t trackKeyNum, float degre
 void MainCommander::AttachTrack(Track::TrackController* track) {
   if (!track) return;
   if (mainElementObj) track->transform().SetParent(&mainElementObj->transform());
+  queueReports_.try_emplace(track->trackKeyNum, QueueReport::None);
+  // Keys nearly always come in order: then the list is sorted as it stands.
+  const bool inOrder =
+      tracks.empty() || (tracks.back() && tracks.back()->trackKeyNum <= track->trackKeyNum);
   tracks.emplace_back(track);
+  if (!inOrder && !buildingTracks_) SortTracks();
+}
+
+void MainCommander::SortTracks() {
   std::stable_sort(
       tracks.begin(), tracks.end(),
       [](const qv::Ref<Track::TrackController>& a, const qv::Ref<Track::TrackController>& b) {
@@ -201,20 +214,20 @@ Track::TrackController* MainCommander::FindTrack(int32_t key) {
 }
 
 void MainCommander::TestEnd(bool isend, int32_t index) {
-  if (index < 0) {
-    negativeKeyQueueEnd_[index] = isend;
-  } else {
-    const auto at = static_cast<std::size_t>(index);
-    // Keys not heard from yet count as run out.
-    while (isNoteQueueEnd.size() < at) isNoteQueueEnd.push_back(true);
-    while (isNoteQueueEnd.size() <= at) isNoteQueueEnd.push_back(false);
-    isNoteQueueEnd[at] = isend;
-  }
-  const bool all =
-      std::all_of(isNoteQueueEnd.begin(), isNoteQueueEnd.end(), [](bool b) { return b; }) &&
-      std::all_of(negativeKeyQueueEnd_.begin(), negativeKeyQueueEnd_.end(),
-                  [](const auto& kv) { return kv.second; });
-  if (all) StartRoutine(IsEnd());
+  QueueReport& report = queueReports_[index];
+  if (report == QueueReport::Running) --queuesRunning_;
+  report = isend ? QueueReport::RunOut : QueueReport::Running;
+  if (report == QueueReport::Running) ++queuesRunning_;
+  // Keys not heard from yet count as run out.
+  if (queuesRunning_ == 0) StartRoutine(IsEnd());
+}
+
+std::vector<std::pair<int32_t, bool>> MainCommander::QueueReports() const {
+  std::vector<std::pair<int32_t, bool>> heard;
+  for (const auto& [key, report] : queueReports_)
+    if (report != QueueReport::None) heard.emplace_back(key, report == QueueReport::RunOut);
+  std::sort(heard.begin(), heard.end());
+  return heard;
 }
 
 qv::Routine MainCommander::IsEnd() {

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClipRequest.h"
@@ -64,7 +66,6 @@ public:
   int32_t& Combo = PlaySession::Current().combo;
   float& NDV = PlaySession::Current().neregolDreamValue;
   bool IsGameEnd = false;
-  std::vector<bool> isNoteQueueEnd;
   qv::Vector3 CameraMovePos = qv::Vector3(0, 0, -QV::Gameplay::PlayConstants::CameraDistance);
   // (deviation, isWarning, isGoodWaring, combo, score), told after every
   // judgement and once at the end.
@@ -120,6 +121,8 @@ public:
   // A queue reports whether it has run out; the end routine starts once
   // every reported track has.
   void TestEnd(bool isend, int32_t index);
+  // The track keys heard from so far and whether each has run out, by key.
+  std::vector<std::pair<int32_t, bool>> QueueReports() const;
   qv::Routine IsEnd();
 
   // Final score of the current play from JudgedDeviation, and its rating.
@@ -173,8 +176,17 @@ public:
                              std::function<void(qv::AudioClipRequest&)> webRequestDelegate);
 
 private:
-  // Reports from tracks with negative keys, which the list cannot index.
-  std::map<int32_t, bool> negativeKeyQueueEnd_;
+  // The latest report of each track key. Keys are whatever a chart says
+  // (negative, or two billion), so they are looked up, never used as a
+  // place; the keys of built tracks are in before play starts, so a report
+  // allocates nothing, and a count of keys still running answers "all run
+  // out?" without a walk.
+  enum class QueueReport : uint8_t { None, Running, RunOut };
+  std::unordered_map<int32_t, QueueReport> queueReports_;
+  int32_t queuesRunning_ = 0;
+  // While the chart's tracks are built, the track list is sorted once at the end.
+  bool buildingTracks_ = false;
+  void SortTracks();
   // The editing keys, one tool change per frame at most.
   void ReadEditKeys();
   qv::Ref<qv::Camera> mainCamera_;

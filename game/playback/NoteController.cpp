@@ -46,7 +46,18 @@ NoteController::NoteController()
 
 qv::Vector3 NoteController::EndVec() const {
   const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
-  return Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
+  // Asked every flying frame, but the landing point changes only with the
+  // note's value or the circle: the sine and cosine are taken then.
+  // Compared exactly (Vector3's == allows for rounding): the point must be
+  // the one a fresh calculation gives.
+  if (!(endValue_ == noteValue && endRadius_ == radius && endCentre_.x == c.x &&
+        endCentre_.y == c.y && endCentre_.z == c.z)) {
+    endValue_ = noteValue;
+    endRadius_ = radius;
+    endCentre_ = c;
+    endVec_ = Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
+  }
+  return endVec_;
 }
 
 Track::NoteQueue* NoteController::NoteQueue() const {
@@ -303,9 +314,18 @@ void NoteController::InstantiateNext(Base::Carrier& c) {
 void NoteController::rotation_() { rotation_(WorldPosition()); }
 
 void NoteController::rotation_(const qv::Vector3& p) {
-  qv::Transform& tr = transform();
-  const float theta = std::atan2(StartVec.x - p.x, StartVec.y - p.y) * Rules::RadiansToDegrees;
-  tr.SetLocalRotation(qv::Quaternion::Euler(0, 0, -4.0f * theta));
+  // The note turns about z by four times the angle theta of its way from the
+  // start point, clockwise. That quaternion's half angle is -2 theta, whose
+  // sine and cosine follow from the way itself (double-angle formulas): no
+  // arc tangent, no Euler conversion, no sine per frame.
+  const float dx = StartVec.x - p.x, dy = StartVec.y - p.y;
+  const float r2 = dx * dx + dy * dy;
+  if (!(r2 > 0)) {
+    transform().SetLocalRotation(qv::Quaternion::identity());  // at the start point
+    return;
+  }
+  const float sin2 = 2.0f * dx * dy / r2, cos2 = (dy * dy - dx * dx) / r2;
+  transform().SetLocalRotation(qv::Quaternion(0, 0, -sin2, cos2));
 }
 
 void NoteController::InactiveProcess() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -170,6 +171,11 @@ private:
   void InstantiateNext(Base::Carrier& carrier);
   void SetTargetState(Map::InteractiveEvent event, Base::State state);
 
+  // EndVec for the value, radius and centre it was last worked out for.
+  mutable float endValue_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float endRadius_ = 0;
+  mutable qv::Vector3 endCentre_;
+  mutable qv::Vector3 endVec_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
   bool tickSubscribed_ = false;

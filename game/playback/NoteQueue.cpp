@@ -58,27 +58,43 @@ std::optional<qv::Template> BondTemplate(const char* path) {
 
 }  // namespace
 
+namespace {
+// Which sleeper wakes later: the heap keeps the next to wake on top. Of
+// sleepers due together the one that fell asleep last wakes first, the
+// order the notes have always woken (and so run) in.
+bool WakesLater(const NoteQueue::Sleeper& a, const NoteQueue::Sleeper& b) {
+  return a.wakeAt != b.wakeAt ? a.wakeAt > b.wakeAt : a.order < b.order;
+}
+}  // namespace
+
 bool NoteQueue::Sleep(Note::NoteController* note, float wakeAt) {
   if (!note) return false;
   // Room for every note at once, made the first time: sleeping must not
   // allocate in the middle of a play.
   if (sleepers_.capacity() == 0) sleepers_.reserve(noteList.size() + 1);
   if (sleepers_.size() >= sleepers_.capacity()) return false;
-  auto at = std::upper_bound(sleepers_.begin(), sleepers_.end(), wakeAt,
-                             [](float t, const Sleeper& s) { return t > s.wakeAt; });
-  sleepers_.insert(at, Sleeper{wakeAt, qv::Ref<Note::NoteController>(note)});
+  // A heap, not a sorted list: the notes of a track fall asleep in time
+  // order, each waking after the last, and putting every one in at the front
+  // of a sorted list cost the square of the notes.
+  sleepers_.push_back(Sleeper{wakeAt, sleepOrder_++, qv::Ref<Note::NoteController>(note)});
+  std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
   note->SetEnabled(false);
+  // Waking them is all this queue does in a frame.
+  SetEnabled(true);
   return true;
 }
 
 void NoteQueue::UpdateObject() {
-  if (sleepers_.empty()) return;
   Main::MainCommander* main = Main::MainCommander::Main;
   const float now = main ? main->DoTimeClock : 0.0f;
-  while (!sleepers_.empty() && (!main || sleepers_.back().wakeAt <= now)) {
+  while (!sleepers_.empty() && (!main || sleepers_.front().wakeAt <= now)) {
+    std::pop_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
     if (Note::NoteController* n = sleepers_.back().note) n->SetEnabled(true);
     sleepers_.pop_back();
   }
+  // Nobody asleep: the queue leaves the frame until a note sleeps again, so
+  // thousands of tracks with nothing to wake cost nothing.
+  if (sleepers_.empty() && IsPlayMode()) SetEnabled(false);
 }
 
 TrackController* NoteQueue::Track() const { return GetComponent<TrackController>(); }

@@ -96,13 +96,16 @@ public:
 
   TrackController* Track() const;
 
-private:
   struct Sleeper {
     float wakeAt;
+    uint32_t order;  // when it fell asleep
     qv::Ref<Note::NoteController> note;
   };
-  // Latest wake first, so the next to wake is at the back.
+
+private:
+  // A heap with the next to wake on top.
   std::vector<Sleeper> sleepers_;
+  uint32_t sleepOrder_ = 0;
   // A list stays sorted until a note goes in behind a later one; only then
   // does the bond step have to sort it again.
   bool holdSorted_ = true;

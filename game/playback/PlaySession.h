@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/play/PlayConstants.h"
 #include "game/playback/ChartNoteId.h"
 #include "game/playback/GlobalValues.h"
+#include "game/playback/ShimmerRandom.h"
 
 namespace Track {
 class TrackController;
@@ -85,7 +85,7 @@ public:
   Editing editing;
 
   // The background's shimmer, the same in every play.
-  std::mt19937 shimmer{20240611u};
+  ShimmerRandom shimmer{20240611u};
 
   // Counts the sessions begun; notes remember theirs, so a note left over
   // from an earlier play never reads the records of a later one.

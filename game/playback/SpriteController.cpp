@@ -1,7 +1,6 @@
 #include "game/playback/SpriteController.h"
 
 #include <algorithm>
-#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
@@ -14,7 +13,7 @@ namespace {
 
 // One generator for every shimmering picture of the play, seeded afresh for
 // each, so every play shimmers the same.
-std::mt19937& Shimmer() { return Main::PlaySession::Current().shimmer; }
+Main::ShimmerRandom& Shimmer() { return Main::PlaySession::Current().shimmer; }
 
 }  // namespace
 
@@ -43,12 +42,12 @@ void SpriteController::fixedUpdate() { SleepIfIdle(); }
 void SpriteController::UpdateObject() {
   SleepIfIdle();
   if (!isRandomVariations) return;
-  std::uniform_real_distribution<float> step(-1.0f, 1.0f);
   qv::Color c = GetColor();
   // One draw per channel, red first: the shimmer must not drift in hue.
-  c.r = std::clamp(c.r + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
-  c.g = std::clamp(c.g + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
-  c.b = std::clamp(c.b + step(Shimmer()) * 0.0003f, 0.0f, 1.0f);
+  Main::ShimmerRandom& random = Shimmer();
+  c.r = std::clamp(c.r + random.Step() * 0.0003f, 0.0f, 1.0f);
+  c.g = std::clamp(c.g + random.Step() * 0.0003f, 0.0f, 1.0f);
+  c.b = std::clamp(c.b + random.Step() * 0.0003f, 0.0f, 1.0f);
   SetColor(c.r, c.g, c.b, 1.0f);
 }
 

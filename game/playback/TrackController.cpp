@@ -8,6 +8,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/NoteQueue.h"
 
@@ -29,8 +31,26 @@ std::vector<Note::NoteController*> TrackController::SaveOrder() const {
 void TrackController::Start() { gameObject().SetName(std::to_string(trackKeyNum) + "_Track"); }
 
 void TrackController::UpdateObject() {
-  if (!UpdateTransformImplementation.empty()) UpdateTransformImplementation.Invoke(*this);
+  if (!UpdateTransformImplementation.empty()) {
+    UpdateTransformImplementation.Invoke(*this);
+    TakeWorldSpace();
+    return;
+  }
+  // Nothing moves a track in play: it leaves the frame, and the first of its
+  // notes to ask each frame takes the matrix instead. A track with no note
+  // in the air costs nothing.
+  Main::MainCommander* main = Main::MainCommander::Main;
+  if (main && main->IsRealPlayer) SetEnabled(false);
+}
+
+void TrackController::TakeWorldSpace() const {
   notesInWorldSpace_ = transform().localToWorldMatrix() == glm::mat4(1.0f);
+  worldSpaceFrame_ = qv::Time::frameCount();
+}
+
+bool TrackController::NotesInWorldSpace() const {
+  if (worldSpaceFrame_ != qv::Time::frameCount()) TakeWorldSpace();
+  return notesInWorldSpace_;
 }
 
 Map::TrackController_QV TrackController::MakeTrackQV() const {

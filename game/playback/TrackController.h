@@ -31,8 +31,9 @@ public:
 
   // True while this track (and whatever holds it) sits untransformed at the
   // origin, so its notes can place themselves without matrix work. Taken
-  // once a frame, after the editing hook had its chance to move the track.
-  bool NotesInWorldSpace() const { return notesInWorldSpace_; }
+  // once a frame: after the editing hook had its chance to move the track,
+  // or in play when the first note asks.
+  bool NotesInWorldSpace() const;
 
   // The track as the chart stores it: one group per note (followers are
   // not kept at run time), in judge-time order.
@@ -45,7 +46,9 @@ public:
   static void BindRecords(int32_t trackIndex, const std::vector<Note::NoteController*>& order);
 
 private:
-  bool notesInWorldSpace_ = false;
+  void TakeWorldSpace() const;
+  mutable bool notesInWorldSpace_ = false;
+  mutable int worldSpaceFrame_ = -1;
 };
 
 }  // namespace Track

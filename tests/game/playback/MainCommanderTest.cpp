@@ -252,7 +252,7 @@ TEST_F(ConductorTest, MissingTrackTemplateBuildsNothingAndDoesNotCrash) {
 struct TestEndCase {
   const char* what;
   std::vector<std::pair<bool, int>> reports;
-  std::vector<bool> entries;
+  std::vector<std::pair<int32_t, bool>> heard;  // key, run out
   bool ends;
 };
 
@@ -263,7 +263,7 @@ TEST_P(TestEndTable, EntriesAndWhetherPlayEnds) {
   MainCommander* c = MakeConductor(true);
   Frames(1);
   for (auto [isend, index] : k.reports) c->TestEnd(isend, index);
-  EXPECT_EQ(c->isNoteQueueEnd, k.entries);
+  EXPECT_EQ(c->QueueReports(), k.heard);
   Frames(2);
   EXPECT_EQ(c->IsGameEnd, k.ends);
 }
@@ -271,16 +271,35 @@ TEST_P(TestEndTable, EntriesAndWhetherPlayEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Conductor, TestEndTable,
     ::testing::Values(
-        TestEndCase{
-            "track 1 runs out first", {{false, 0}, {false, 1}, {true, 1}}, {false, true}, false},
-        TestEndCase{
-            "then track 0", {{false, 0}, {false, 1}, {true, 1}, {true, 0}}, {true, true}, true},
-        TestEndCase{"track 2 before 0 and 1 reported", {{true, 2}}, {true, true, true}, true},
-        TestEndCase{
-            "a pending track 3 on an empty list", {{false, 3}}, {true, true, true, false}, false},
-        // Keys below zero have no place in the list but still hold the end back.
-        TestEndCase{"a negative key still pending", {{false, -1}, {true, 0}}, {true}, false},
-        TestEndCase{"a negative key run out", {{false, -1}, {true, 0}, {true, -1}}, {true}, true}),
+        TestEndCase{"track 1 runs out first",
+                    {{false, 0}, {false, 1}, {true, 1}},
+                    {{0, false}, {1, true}},
+                    false},
+        TestEndCase{"then track 0",
+                    {{false, 0}, {false, 1}, {true, 1}, {true, 0}},
+                    {{0, true}, {1, true}},
+                    true},
+        // Keys not heard from do not hold the end back.
+        TestEndCase{"track 2 before 0 and 1 reported", {{true, 2}}, {{2, true}}, true},
+        TestEndCase{"a pending track 3 alone", {{false, 3}}, {{3, false}}, false},
+        TestEndCase{"a negative key still pending",
+                    {{false, -1}, {true, 0}},
+                    {{-1, false}, {0, true}},
+                    false},
+        TestEndCase{"a negative key run out",
+                    {{false, -1}, {true, 0}, {true, -1}},
+                    {{-1, true}, {0, true}},
+                    true},
+        // A chart's key is only a name: the largest a chart can hold costs
+        // what key 0 does, and the lowest is as good as any.
+        TestEndCase{"keys at both ends of the range",
+                    {{false, 2147483647}, {false, -2147483647 - 1}, {true, 2147483647}},
+                    {{-2147483647 - 1, false}, {2147483647, true}},
+                    false},
+        TestEndCase{"the same key reported again",
+                    {{false, 2000000000}, {false, 2000000000}, {true, 2000000000}},
+                    {{2000000000, true}},
+                    true}),
     CaseName<TestEndCase>);
 
 // Calls TestEnd from inside a frame, as a queue does when its last note leaves.

@@ -411,7 +411,7 @@ TEST_F(NotePlaybackTest, AHitTapHidesAtOnceAndSwitchesOffAHundredFixedStepsLater
   n->Judged(*n->carrier);
   n->NoteQueue()->RealPlay_DynamicProcessManagement_End(n);
   EXPECT_EQ(n->LateTime, 99);
-  EXPECT_EQ(c->isNoteQueueEnd, (std::vector<bool>{false}));
+  EXPECT_EQ(c->QueueReports(), (std::vector<std::pair<int32_t, bool>>{{0, false}}));
   Frames(1);
   EXPECT_FALSE(n->isVisible);
   ExpectNear(n->transform().localScale(), qv::Vector3(0, 0, 0), 0);
@@ -575,7 +575,7 @@ TEST_F(NotePlaybackTest, JudgingTheLastNoteOfAQueueReportsItsTrackAsRunOut) {
   ASSERT_NE(only->NoteQueue(), nullptr);
   only->NoteQueue()->RealPlay_DynamicProcessManagement_End(only);
   EXPECT_TRUE(MainCommander::FindTrack(2)->noteQueue->noteList.empty());
-  EXPECT_EQ(c->isNoteQueueEnd, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(c->QueueReports(), (std::vector<std::pair<int32_t, bool>>{{2, true}}));
 }
 
 TEST_F(NotePlaybackTest, SavedTrackRecordsKeepTheirNotesButNotTheirFollowers) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/playback/ShimmerRandom.h"
+
 #include <cmath>
 #include <vector>
 
@@ -120,3 +124,31 @@ TEST_F(SpriteControllerTest, SwapsRememberWhatWasShownAndMissingPicturesShowNoth
 }
 
 }  // namespace
+
+// The shimmer's generator: steps fill [-1, 1) evenly and the same seed gives
+// the same shimmer in every play.
+TEST(ShimmerRandomTest, StepsAreEvenInTheRangeAndRepeatForASeed) {
+  Main::ShimmerRandom a(20240611u), b(20240611u), other(7u);
+  int below = 0, differ = 0;
+  double sum = 0;
+  float low = 1, high = -1;
+  constexpr int kDraws = 100000;
+  for (int i = 0; i < kDraws; ++i) {
+    const float x = a.Step();
+    ASSERT_EQ(x, b.Step());
+    differ += x != other.Step() ? 1 : 0;
+    ASSERT_GE(x, -1.0f);
+    ASSERT_LT(x, 1.0f);
+    below += x < 0 ? 1 : 0;
+    sum += x;
+    low = std::min(low, x);
+    high = std::max(high, x);
+  }
+  EXPECT_NEAR(static_cast<double>(below) / kDraws, 0.5, 0.01);
+  EXPECT_NEAR(sum / kDraws, 0.0, 0.01);
+  EXPECT_LT(low, -0.999f);
+  EXPECT_GT(high, 0.999f);
+  EXPECT_GT(differ, kDraws * 99 / 100);
+  Main::ShimmerRandom zero(0u);  // a zero state would stay zero for ever
+  EXPECT_NE(zero.Step(), zero.Step());
+}
