@@ -8,18 +8,18 @@
 
 namespace QV::Gameplay::Managers {
 
-bool CatalogueLevel::HandOver(const std::string& spec, std::string* error) {
+bool CatalogueLevel::HandOver(const std::string& name, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
   // Song names may hold slashes of their own; the chapter and the tier cannot.
-  const size_t first = spec.find('/'), last = spec.rfind('/');
+  const size_t first = name.find('/'), last = name.rfind('/');
   if (first == std::string::npos || first == last)
-    return fail("a level is named CHAPTER/SONG/TIER, not '" + spec + "'");
-  const std::string chapterId = spec.substr(0, first);
-  const std::string song = spec.substr(first + 1, last - first - 1);
-  const std::string tierName = spec.substr(last + 1);
+    return fail("a level is named CHAPTER/SONG/TIER, not '" + name + "'");
+  const std::string chapterId = name.substr(0, first);
+  const std::string song = name.substr(first + 1, last - first - 1);
+  const std::string tierName = name.substr(last + 1);
 
   std::shared_ptr<QV::Data::ChapterDataObject> chapter =
       QV::Data::Catalogue::FindChapter(chapterId);

@@ -10,7 +10,7 @@ class CatalogueLevel {
 public:
   // False, with the reason in *error, when the chapter, the song or the tier
   // is not in the catalogue or the level does not offer the tier.
-  static bool HandOver(const std::string& spec, std::string* error);
+  static bool HandOver(const std::string& name, std::string* error);
 };
 
 }  // namespace QV::Gameplay::Managers
