@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/editor/ChartEditor.h"
 #include "content/scenes/MenuLayout.h"
 #include "content/scenes/MenuUi.h"
 #include "content/scenes/PersistentObjects.h"
@@ -20,6 +21,7 @@
 #include "game/menus/ActivityDataObject.h"
 #include "game/menus/MainManager.h"
 #include "game/menus/SceneTable.h"
+#include "game/menus/TransitionManager.h"
 
 namespace qv::content {
 namespace {
@@ -117,6 +119,15 @@ void BuildMain() {
                              Vector2(360, 76), "Characters", kSecondary);
   Button* settings = MenuLayout::TextButton("Settings", canvas, Vector2(0, 0.5f), Vector2(64, -190),
                                             Vector2(360, 76), "Settings", kSecondary);
+
+  // For chart authors: the chart-set list of the editor, which comes back here.
+  Button* editor =
+      MenuLayout::TextButton("ChartEditor", canvas, Vector2(0, 0.5f), Vector2(64, -270),
+                             Vector2(360, 60), "Chart editor", Color(0.1f, 0.12f, 0.22f, 0.8f), 24);
+  editor->onClick.Add(+[] {
+    QV::GameUI::Global::TransitionManager::DoScene(QV::Editor::ChartEditor::ListSceneName,
+                                                   QV::GameUI::Global::SceneTable::White);
+  });
 
   auto* m = GameObject::Create("MainManager")->AddComponent<QV::GameUI::Main::MainManager>();
   m->chapterSelectButton = play;
