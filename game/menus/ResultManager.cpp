@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,11 @@ void ResultManager::OnAwake() {
       SceneTable::ResultScene);
   if (backButton) backButton->onClick.Add(this, &ResultManager::BackClick);
   if (restartButton) restartButton->onClick.Add(this, &ResultManager::RestartClick);
+}
+
+void ResultManager::Update() {
+  if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) BackClick();
+  if (qv::Input::GetKeyDown(qv::KeyCode::Return)) RestartClick();
 }
 
 void ResultManager::BackClick() {

@@ -52,6 +52,8 @@ public:
 
 protected:
   void OnAwake() override;
+  // Escape goes back and Enter plays again, as the two buttons do.
+  void Update() override;
 };
 
 }  // namespace QV::GameUI::Result

@@ -2,7 +2,7 @@
 # The walk a returning player takes, through the real game on the headless
 # clock with scripted input: entry -> main menu -> chapter select (dragging
 # the carousel to the second chapter) -> level select (one tier up) -> a
-# test-mode play -> result screen -> back to the level select. Checks the
+# play that judges itself (--auto) -> result screen -> back to the level select. Checks the
 # scene reached at each step and the records file at the end.
 # usage: menus_walk_headless.sh QUILLVERSE WORKDIR
 set -euo pipefail
@@ -34,13 +34,14 @@ click() {  # time x y(top-left origin)
   click 7.0 $CHAPTER_START
   click 9.0 $LEVEL_TIER
   click 10.0 $LEVEL_START
-  # After the play and its result, the result screen's back control.
-  echo '{"t":118.0,"key":"Escape","down":true},'
-  echo '{"t":118.1,"key":"Escape","down":false}'
+  # The song ends near 127 s and the result shows near 131 s; then Escape,
+  # the result screen's back control.
+  echo '{"t":137.0,"key":"Escape","down":true},'
+  echo '{"t":137.1,"key":"Escape","down":false}'
   echo ']'
 } >"$work/walk.json"
 
-"$game" --headless --size 1280x720 --frames 7500 --input "$work/walk.json" --data-dir "$data" \
+"$game" --headless --auto --size 1280x720 --frames 9000 --input "$work/walk.json" --data-dir "$data" \
   >"$work/log.txt" 2>&1 || { cat "$work/log.txt"; exit 1; }
 
 expected="Scenes/EntryScene

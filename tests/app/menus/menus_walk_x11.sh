@@ -45,7 +45,7 @@ done
 [ -n "$display" ] || { echo "skipped: no X server could start"; cat "$work/xvfb.txt"; exit 77; }
 export DISPLAY="$display"
 
-SDL_AUDIODRIVER=dummy "$game" --size "$size" --data-dir "$data" >"$log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$game" --auto --size "$size" --data-dir "$data" >"$log" 2>&1 &
 game_pid=$!
 
 wait_scene() {  # name timeout-seconds
@@ -93,7 +93,8 @@ until [ "$(scenes_reached "$log" | tail -1)" = Scenes/LevelSelectionScene ] && \
   [ $SECONDS -lt $deadline ] || { echo "the result screen did not go back"; tail "$log"; exit 1; }
   sleep 0.2
 done
-sleep 1
+sleep 1.5
+shot level-select-after
 kill "$game_pid"; wait "$game_pid" 2>/dev/null || true; game_pid=""
 grep -q '"ChapterSelect_Last": "Chapter2"' "$data/prefs.json" || {
   echo "the carousel did not stop on the second chapter"; exit 1; }

@@ -2,14 +2,14 @@
 # (pixels from the top-left, as X and xdotool count them) and the data folder
 # a walk starts from.
 
-# A returning player who has seen the tutorial, with test mode on, so the play
-# judges itself and the walk needs no timed taps.
+# A returning player who has seen the tutorial. The game runs with --auto, so
+# the play judges every note itself and the walk needs no timed taps.
 seed_data() {
   local dir="$1"
   rm -rf "$dir"
   mkdir -p "$dir"
   cat >"$dir/prefs.json" <<'JSON'
-{"Global_Settings":"{\"NowWhichSettings\":0,\"PlayerName\":\"Walker\",\"MusicOffset\":0.0,\"TouchOffset\":0.0,\"MainVolume\":1.0,\"MusicVolume\":1.0,\"HitSoundVolume\":1.0,\"UISoundVolume\":1.0,\"ThreeDSound\":false,\"GlobalNoteSpeed\":1.0,\"HitFxSize\":1.0,\"DSPBufferSize\":0,\"Lighting\":1.0,\"Mask\":0.1,\"FirstPlay\":false,\"IsTest\":1,\"JudgeAngle\":28,\"JudgeLine\":180,\"HistoryChapter\":0,\"HistoryChart\":0,\"HistoryDiff\":1,\"Partner\":0}"}
+{"Global_Settings":"{\"NowWhichSettings\":0,\"PlayerName\":\"Walker\",\"MusicOffset\":0.0,\"TouchOffset\":0.0,\"MainVolume\":1.0,\"MusicVolume\":1.0,\"HitSoundVolume\":1.0,\"UISoundVolume\":1.0,\"ThreeDSound\":false,\"GlobalNoteSpeed\":1.0,\"HitFxSize\":1.0,\"DSPBufferSize\":0,\"Lighting\":1.0,\"Mask\":0.1,\"FirstPlay\":false,\"IsTest\":0,\"JudgeAngle\":28,\"JudgeLine\":180,\"HistoryChapter\":0,\"HistoryChart\":0,\"HistoryDiff\":1,\"Partner\":0}"}
 JSON
 }
 
@@ -38,6 +38,9 @@ scenes_reached() {
 check_records() {
   local file="$1/StreamingAssets/data.json"
   [ -s "$file" ] || { echo "no records file at $file"; return 1; }
-  grep -q '"Salt Letters":{"Illusion":\[' "$file" || {
+  # A clean self-judged play: every judgement is the automatic 41 ms.
+  grep -q '"Salt Letters":{[^}]*"Illusion":\[41,41' "$file" || {
     echo "the records do not hold Salt Letters at Illusion:"; cat "$file"; return 1; }
+  grep -q '"Best20NDV":{"Salt Letters":{"Item1":2,' "$file" || {
+    echo "the rating list does not hold the play at Illusion:"; cat "$file"; return 1; }
 }
