@@ -58,15 +58,27 @@ wait_scene() {  # name timeout-seconds
   sleep "${3:-1.5}"  # let the fade lift
 }
 click() { xdotool mousemove "$1" "$2" sleep 0.15 click 1; }
+# Clicks until the scene appears: on a loaded machine the first click can come
+# before the window takes pointer events. Each try waits longer than a fade.
+click_until() {  # scene x y
+  local try
+  for try in 1 2 3 4 5; do
+    click "$2" "$3"
+    local deadline=$((SECONDS + 8))
+    while [ $SECONDS -lt $deadline ]; do
+      grep -q "^scene $1 " "$log" && { sleep 1.5; return 0; }
+      sleep 0.2
+    done
+  done
+  echo "no $1 after five clicks at $2 $3"; tail -20 "$log"; exit 1
+}
 shot() { import -window root "$work/$1.png"; }
 
 wait_scene Scenes/EntryScene 30
 shot entry
-click $ENTRY_TAP
-wait_scene Scenes/MainScene 30
+click_until Scenes/MainScene $ENTRY_TAP
 shot main-menu
-click $MAIN_PLAY
-wait_scene Scenes/ChapterSelectScene 30
+click_until Scenes/ChapterSelectScene $MAIN_PLAY
 shot chapter-select
 # A drag a third of the screen wide, in steps the game sees frame by frame.
 read -r from to step y <<<"$DRAG"
@@ -75,13 +87,16 @@ for x in $(seq $((from - step)) "-$step" "$to"); do xdotool mousemove "$x" "$y" 
 xdotool mouseup 1
 sleep 1.5
 shot chapter-select-second
-click $CHAPTER_START
-wait_scene Scenes/LevelSelectionScene 30
-click $LEVEL_TIER
-sleep 0.5
+click_until Scenes/LevelSelectionScene $CHAPTER_START
+# The level select keeps the tier in the stored settings: Illusion is 2.
+for try in 1 2 3 4 5; do
+  click $LEVEL_TIER
+  sleep 1
+  grep -q 'HistoryDiff\\":2' "$data/prefs.json" && break
+done
 shot level-select
-click $LEVEL_START
-wait_scene Scenes/GameplayScene 30 4
+click_until Scenes/GameplayScene $LEVEL_START
+sleep 2.5
 shot play
 if [ -n "${QV_WALK_AFTER_PLAY+x}" ] && [ -z "$QV_WALK_AFTER_PLAY" ]; then exit 0; fi
 wait_scene Scenes/ResultScene 200 2
