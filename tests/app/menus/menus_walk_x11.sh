@@ -45,7 +45,8 @@ done
 [ -n "$display" ] || { echo "skipped: no X server could start"; cat "$work/xvfb.txt"; exit 77; }
 export DISPLAY="$display"
 
-SDL_AUDIODRIVER=dummy "$game" --auto --size "$size" --data-dir "$data" >"$log" 2>&1 &
+# ./qv test draws offscreen by default; this walk needs the X window.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --auto --size "$size" --data-dir "$data" >"$log" 2>&1 &
 game_pid=$!
 
 wait_scene() {  # name timeout-seconds
