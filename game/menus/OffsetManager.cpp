@@ -167,7 +167,9 @@ void OffsetManager::Apply() {
   settings.SetMusicOffset(measure_.Median());
   qv::IoResult r = QV::Global::GlobalSettings::SetCurrentSettings(settings);
   if (!r) qv::Debug::LogError("The music offset is kept for this run but not written: " + r.error);
-  if (appliedText) appliedText->SetText("Music offset set to " + Signed(measure_.Median()));
+  const std::string applied = "Music offset set to " + Signed(measure_.Median());
+  qv::Debug::Log(applied + " (median of " + std::to_string(measure_.KeptCount()) + " taps)");
+  if (appliedText) appliedText->SetText(applied);
 }
 
 void OffsetManager::Back() {
