@@ -112,8 +112,9 @@ public:
         Main::MainCommander::Global->GlobalOffset = elapsed - kCountIn;
       }
     }
-    // Script times are chart times.
-    if (script) script->Apply(Main::MainCommander::TimeWithOffset());
+    // Script times are chart times; each touch keeps its own moment between frames.
+    if (script)
+      script->Apply(Main::MainCommander::TimeWithOffset(), Main::MainCommander::ClockRate());
   }
 
   // Game time by which the play must have ended.

@@ -16,6 +16,9 @@ public:
   // True when the device clock is real time and positions must be
   // interpolated between blocks.
   virtual bool needsSmoothing() const = 0;
+  // Mixer frames handed to the device and not yet heard: the device buffer
+  // and whatever waits in a queue in front of it.
+  virtual int outputLatencyFrames() const = 0;
 };
 
 }  // namespace qv

@@ -18,6 +18,9 @@ public:
   // frames mixed over the rate.
   static double dspTime();
   static int outputSampleRate();
+  // How far what is heard trails what is mixed, in output frames and seconds.
+  static int outputLatencyFrames();
+  static double outputLatency();
   static AudioConfiguration GetConfiguration();
   // Reopens the output with another rate or buffer size. Playing sources keep
   // their places. False (and the old settings stay) when the values are out

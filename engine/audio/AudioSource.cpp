@@ -20,7 +20,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   clip_ = std::move(clip);
   heldPos_ = 0.0;
   startPosSet_ = false;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -45,7 +45,7 @@ void AudioSource::SetPitch(float pitch) {
     waitSeq_ = m.lastSent();
   }
   pitch_ = pitch;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
 }
 
 void AudioSource::SetLoop(bool loop) {
@@ -66,25 +66,41 @@ void AudioSource::Refresh() {
   paused_ = false;
   heldPos_ = 0.0;
   startPosSet_ = false;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
 }
 
 double AudioSource::positionFrames() {
   Refresh();
   if (!voice_.valid()) return heldPos_;
+  return ReadAt(AudioSystem::Get().dspFrames(), lastRead_);
+}
+
+double AudioSource::heardPositionFrames() {
+  Refresh();
+  if (!voice_.valid()) return heldPos_;
   AudioSystem& audio = AudioSystem::Get();
-  Mixer& m = audio.mixer();
+  // Before the voice started (or resumed, or moved) the snapshot holds its
+  // starting place, so the latency never reads back past it.
+  return ReadAt(audio.dspFrames() - audio.outputLatencyFrames(), lastHeard_);
+}
+
+float AudioSource::heardTime() {
+  if (!clip_) return 0.0f;
+  return static_cast<float>(heardPositionFrames() / clip_->frequency());
+}
+
+double AudioSource::ReadAt(double mixerFrame, double& last) {
+  Mixer& m = AudioSystem::Get().mixer();
   if (!m.Applied(waitSeq_)) return heldPos_;
   VoiceSnapshot s;
   if (!m.Snapshot(voice_, s) || s.generation != voice_.generation) return heldPos_;
-  double p = s.PositionAt(audio.dspFrames());
+  double p = s.PositionAt(mixerFrame);
   // The clock never runs backwards, but a report can land a hair behind the
   // last extrapolation; hold rather than step back. A loop wrap is a real
   // jump back and passes.
-  if (pitch_ >= 0.0f && lastRead_ >= 0.0 && p < lastRead_ &&
-      !(s.loop && lastRead_ - p > ClipLength() / 2))
-    p = lastRead_;
-  lastRead_ = p;
+  if (pitch_ >= 0.0f && last >= 0.0 && p < last && !(s.loop && last - p > ClipLength() / 2))
+    p = last;
+  last = p;
   return p;
 }
 
@@ -126,7 +142,7 @@ void AudioSource::MoveTo(double frames, const std::string& asked) {
     frames = std::clamp(frames, 0.0, ClipLength());
   }
   heldPos_ = frames;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
   if (voice_.valid()) {
     Mixer& m = AudioSystem::Get().mixer();
     m.SetPosition(voice_, frames);
@@ -166,7 +182,7 @@ void AudioSource::Start(int64_t startFrame) {
   voice_ = m.Start(s);
   paused_ = false;
   startPosSet_ = false;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
   heldPos_ = from;
   if (!voice_.valid()) {
     heldPos_ = 0.0;
@@ -217,7 +233,7 @@ void AudioSource::Stop() {
   paused_ = false;
   heldPos_ = 0.0;
   startPosSet_ = false;
-  lastRead_ = -1.0;
+  lastRead_ = lastHeard_ = -1.0;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {

@@ -12,9 +12,10 @@
 namespace qv {
 
 // Plays one clip through the mixer. The position the game reads (time,
-// timeSamples) is what is being heard now: derived from the mixer's last
-// report and the smoothed audio clock, so it moves every frame instead of
-// once per device buffer, and repeats to the sample on the null device.
+// timeSamples) is derived from the mixer's last report and the smoothed
+// audio clock, so it moves every frame instead of once per device buffer,
+// and repeats to the sample on the null device. It is where the mixer is;
+// heardTime is where the listener is, an output latency behind.
 class AudioSource : public Behaviour {
 public:
   AudioSource() = default;
@@ -44,6 +45,11 @@ public:
   void SetTimeSamples(int samples);
   // The position in clip frames, unrounded.
   double positionFrames();
+  // The position coming out of the speaker now: the mixer's, read at the
+  // audio clock less the device's output latency. Anything timed against
+  // what the player hears (a chart, a calibration) reads this.
+  double heardPositionFrames();
+  float heardTime();
 
   // True while playing or scheduled, false when paused, stopped or finished.
   bool isPlaying();
@@ -69,6 +75,7 @@ private:
   void StopVoice();
   void Refresh();
   void MoveTo(double frames, const std::string& asked);
+  double ReadAt(double mixerFrame, double& last);
   float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
   double ClipLength() const { return clip_ ? static_cast<double>(clip_->samples()) : 0.0; }
 
@@ -88,6 +95,7 @@ private:
   bool startPosSet_ = false;
   // Last position handed out, so a reading never goes back in time.
   double lastRead_ = -1.0;
+  double lastHeard_ = -1.0;
   std::vector<VoiceHandle> oneShots_;
 };
 

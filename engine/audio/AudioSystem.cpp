@@ -155,6 +155,11 @@ void AudioSystem::BeginFrame(double unscaledDelta) {
 
 double AudioSettings::dspTime() { return AudioSystem::Get().dspTime(); }
 int AudioSettings::outputSampleRate() { return AudioSystem::Get().sampleRate(); }
+int AudioSettings::outputLatencyFrames() { return AudioSystem::Get().outputLatencyFrames(); }
+double AudioSettings::outputLatency() {
+  AudioSystem& audio = AudioSystem::Get();
+  return static_cast<double>(audio.outputLatencyFrames()) / audio.sampleRate();
+}
 AudioConfiguration AudioSettings::GetConfiguration() { return AudioSystem::Get().configuration(); }
 bool AudioSettings::Reset(const AudioConfiguration& config) {
   return AudioSystem::Get().Reset(config);

@@ -30,6 +30,9 @@ public:
   // The audio clock in mixer frames, as heard now (smoothed on real devices).
   double dspFrames();
   double dspTime() { return dspFrames() / config_.sampleRate; }
+  // Frames between the mixer and the ear on the device now open; follows
+  // every reopen (buffer size, rate, device reset). 0 on the null device.
+  int outputLatencyFrames() const { return device_ ? device_->outputLatencyFrames() : 0; }
   int sampleRate() const { return config_.sampleRate; }
 
   bool paused() const { return paused_; }

@@ -17,6 +17,8 @@ public:
   int sampleRate() const override { return rate_; }
   int bufferSize() const override { return buffer_; }
   bool needsSmoothing() const override { return false; }
+  // Nothing is played, so what is mixed counts as heard.
+  int outputLatencyFrames() const override { return 0; }
 
   // Mixes the frames that fall within the next `seconds`, carrying the
   // fraction of a frame to the next call. Returns the frames mixed.

@@ -67,6 +67,11 @@ SdlAudioDevice::~SdlAudioDevice() {
   if (ownsSubsystem_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+int SdlAudioDevice::outputLatencyFrames() const {
+  const Uint32 queued = id_ != 0 ? SDL_GetQueuedAudioSize(id_) : 0;
+  return buffer_ + static_cast<int>(queued / (sizeof(float) * Mixer::kChannels));
+}
+
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int len) {
   auto* self = static_cast<SdlAudioDevice*>(user);
   int frames = len / static_cast<int>(sizeof(float) * Mixer::kChannels);

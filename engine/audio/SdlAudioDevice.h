@@ -20,6 +20,9 @@ public:
   int sampleRate() const override { return rate_; }
   int bufferSize() const override { return buffer_; }
   bool needsSmoothing() const override { return true; }
+  // The buffer SDL granted, plus audio queued on the device (SDL keeps a
+  // queue only for devices fed without a callback, so ours reports none).
+  int outputLatencyFrames() const override;
   const std::string& driver() const { return driver_; }
 
 private:

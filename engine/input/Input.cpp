@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 namespace qv {
 
@@ -22,6 +23,7 @@ struct TouchRecord {
   bool fromMouse = false;
   bool endPending = false;  // ended in the frame it began: report Began first
   TouchPhase endPhase = TouchPhase::Ended;
+  double endTime = 0.0;  // when the pending end happened
 };
 
 struct State {
@@ -30,12 +32,19 @@ struct State {
   bool touchSupported = false;
 
   std::array<bool, Input::kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+  // When the left button went down and came up, and the mouse last moved:
+  // the times its stand-in finger carries.
+  double mouseDownTime = 0.0, mouseUpTime = 0.0, mouseMoveTime = 0.0;
   Vector2 mouse;
   Vector2 mouseFrameStart;
   Vector2 scroll;
 
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
   std::string text;
+
+  double frameStart = 0.0;
+  uint32_t sdlTicks = 0;
+  bool sdlTicksKnown = false;
 
   State() { text.reserve(256); }
 };
@@ -67,7 +76,7 @@ int LowestFreeFingerId() {
     if (!FindFinger(id)) return id;
 }
 
-TouchRecord* AddTouch(int fingerId, Vector2 pos) {
+TouchRecord* AddTouch(int fingerId, Vector2 pos, double time) {
   State& s = S();
   if (s.touchCount >= Input::kMaxTouches) return nullptr;
   TouchRecord& r = s.touches[s.touchCount++];
@@ -75,18 +84,21 @@ TouchRecord* AddTouch(int fingerId, Vector2 pos) {
   r.touch.fingerId = fingerId;
   r.touch.phase = TouchPhase::Began;
   r.touch.position = pos;
+  r.touch.time = time;
   r.frameStart = pos;
   return &r;
 }
 
-void MoveTouch(TouchRecord& r, Vector2 pos) {
+// A touch that began this frame keeps the time it began: that is the moment a tap is judged at.
+void MoveTouch(TouchRecord& r, Vector2 pos, double time) {
   r.touch.position = pos;
   if (r.touch.phase == TouchPhase::Began) return;
   r.touch.deltaPosition = Vector2(pos.x - r.frameStart.x, pos.y - r.frameStart.y);
   r.touch.phase = TouchPhase::Moved;
+  r.touch.time = time;
 }
 
-void EndTouch(TouchRecord& r, Vector2 pos, TouchPhase phase) {
+void EndTouch(TouchRecord& r, Vector2 pos, TouchPhase phase, double time) {
   if (r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled || r.endPending)
     return;
   if (r.touch.phase == TouchPhase::Began) {
@@ -94,11 +106,13 @@ void EndTouch(TouchRecord& r, Vector2 pos, TouchPhase phase) {
     r.touch.position = pos;
     r.endPending = true;
     r.endPhase = phase;
+    r.endTime = time;
     return;
   }
   r.touch.position = pos;
   r.touch.deltaPosition = Vector2(pos.x - r.frameStart.x, pos.y - r.frameStart.y);
   r.touch.phase = phase;
+  r.touch.time = time;
 }
 
 bool IsActive(const TouchRecord& r) {
@@ -184,15 +198,17 @@ void SetKey(KeyCode key, bool down) {
   }
 }
 
-void SetMouseButton(int button, bool down) {
+void SetMouseButton(int button, bool down, double time) {
   if (button < 0 || button >= Input::kMouseButtons) return;
   State& s = S();
   if (down && !s.mouseHeld[button]) {
     s.mouseHeld[button] = true;
     s.mouseDown[button] = true;
+    if (button == 0) s.mouseDownTime = time;
   } else if (!down && s.mouseHeld[button]) {
     s.mouseHeld[button] = false;
     s.mouseUp[button] = true;
+    if (button == 0) s.mouseUpTime = time;
   }
 }
 
@@ -268,17 +284,41 @@ bool Input::anyKeyDown() {
 
 const std::string& Input::inputString() { return S().text; }
 
-void Input::BeginFrame() {
+void Input::BeginFrame() { BeginFrame(Time::realtimeSinceStartupAsDouble()); }
+
+double Input::frameStartTime() { return S().frameStart; }
+
+void Input::SetSdlTicksAtFrameStart(uint32_t ticks) {
+  S().sdlTicks = ticks;
+  S().sdlTicksKnown = true;
+}
+
+double Input::SdlEventTime(uint32_t timestamp) {
+  const State& s = S();
+  if (!s.sdlTicksKnown) return s.frameStart;
+  // Unsigned difference, so the tick counter wrapping after 49 days does no harm.
+  const uint32_t ageMs = s.sdlTicks - timestamp;
+  const double age = static_cast<double>(ageMs) / 1000.0;
+  if (ageMs > 0x80000000u || age > MaxEventAge) return s.frameStart;
+  return s.frameStart - age;
+}
+
+void Input::BeginFrame(double frameStart) {
   State& s = S();
+  s.frameStart = frameStart;
+  s.sdlTicksKnown = false;
+  s.mouseMoveTime = frameStart;
   int kept = 0;
   for (int i = 0; i < s.touchCount; ++i) {
     TouchRecord r = s.touches[i];
     if (r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled) continue;
     if (r.endPending) {
       r.touch.phase = r.endPhase;
+      r.touch.time = r.endTime;
       r.endPending = false;
     } else {
       r.touch.phase = TouchPhase::Stationary;
+      r.touch.time = frameStart;
     }
     r.touch.deltaPosition = Vector2(0.0f, 0.0f);
     r.frameStart = r.touch.position;
@@ -301,7 +341,7 @@ void Input::EndFrame() {
     // finger: that finger must not stay down forever.
     for (int i = 0; i < s.touchCount; ++i)
       if (s.touches[i].fromMouse)
-        EndTouch(s.touches[i], s.touches[i].touch.position, TouchPhase::Canceled);
+        EndTouch(s.touches[i], s.touches[i].touch.position, TouchPhase::Canceled, s.frameStart);
     return;
   }
   // Without a touch screen the left button plays as finger 0.
@@ -309,18 +349,18 @@ void Input::EndFrame() {
   for (int i = 0; i < s.touchCount; ++i)
     if (s.touches[i].fromMouse) finger = &s.touches[i];
   if (s.mouseDown[0] && (!finger || !IsActive(*finger))) {
-    finger = AddTouch(0, s.mouse);
+    finger = AddTouch(0, s.mouse, s.mouseDownTime);
     if (!finger) return;
     finger->fromMouse = true;
-    if (!s.mouseHeld[0]) EndTouch(*finger, s.mouse, TouchPhase::Ended);
+    if (!s.mouseHeld[0]) EndTouch(*finger, s.mouse, TouchPhase::Ended, s.mouseUpTime);
     return;
   }
   if (!finger || !IsActive(*finger)) return;
   if (s.mouseHeld[0]) {
     if (s.mouse.x != finger->touch.position.x || s.mouse.y != finger->touch.position.y)
-      MoveTouch(*finger, s.mouse);
+      MoveTouch(*finger, s.mouse, s.mouseMoveTime);
   } else {
-    EndTouch(*finger, s.mouse, TouchPhase::Ended);
+    EndTouch(*finger, s.mouse, TouchPhase::Ended, s.mouseUpTime);
   }
 }
 
@@ -333,19 +373,20 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       // SDL's copies of mouse events; the mouse is handled as itself.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
       s.touchSupported = true;
+      const double time = SdlEventTime(e.tfinger.timestamp);
       Vector2 pos = FromNormalised(e.tfinger.x, e.tfinger.y);
       TouchRecord* r = FindSdlFinger(e.tfinger.fingerId);
       if (r && !IsActive(*r)) r = nullptr;
       if (e.type == SDL_FINGERDOWN || !r) {
         if (e.type == SDL_FINGERUP && !r) return;
-        r = AddTouch(LowestFreeFingerId(), pos);
+        r = AddTouch(LowestFreeFingerId(), pos, time);
         if (!r) return;
         r->fromSdl = true;
         r->sdlFinger = e.tfinger.fingerId;
       } else if (e.type == SDL_FINGERMOTION) {
-        MoveTouch(*r, pos);
+        MoveTouch(*r, pos, time);
       } else {
-        EndTouch(*r, pos, TouchPhase::Ended);
+        EndTouch(*r, pos, TouchPhase::Ended, time);
       }
       return;
     }
@@ -353,13 +394,15 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       s.mouse = FromWindowPoints(e.motion.windowID, static_cast<float>(e.motion.x),
                                  static_cast<float>(e.motion.y));
+      s.mouseMoveTime = SdlEventTime(e.motion.timestamp);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       s.mouse = FromWindowPoints(e.button.windowID, static_cast<float>(e.button.x),
                                  static_cast<float>(e.button.y));
-      SetMouseButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      SetMouseButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                     SdlEventTime(e.button.timestamp));
       return;
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
@@ -378,7 +421,7 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       // Keys released while another window had focus never reach us.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         for (int k = 1; k < kKeys; ++k) SetKey(static_cast<KeyCode>(k), false);
-        for (int b = 0; b < kMouseButtons; ++b) SetMouseButton(b, false);
+        for (int b = 0; b < kMouseButtons; ++b) SetMouseButton(b, false, s.frameStart);
       }
       return;
     default: return;
@@ -386,6 +429,10 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
 }
 
 void Input::FeedTouch(int finger, TouchPhase phase, float x, float y) {
+  FeedTouch(finger, phase, x, y, S().frameStart);
+}
+
+void Input::FeedTouch(int finger, TouchPhase phase, float x, float y, double time) {
   if (finger < 0) return;
   Vector2 pos(x, y);
   TouchRecord* r = FindFinger(finger);
@@ -398,28 +445,31 @@ void Input::FeedTouch(int finger, TouchPhase phase, float x, float y) {
   switch (phase) {
     case TouchPhase::Began:
       if (r)
-        MoveTouch(*r, pos);
+        MoveTouch(*r, pos, time);
       else
-        AddTouch(finger, pos);
+        AddTouch(finger, pos, time);
       return;
     case TouchPhase::Moved:
       // A move for a finger we never saw begin still counts as a touch.
       if (r)
-        MoveTouch(*r, pos);
+        MoveTouch(*r, pos, time);
       else
-        AddTouch(finger, pos);
+        AddTouch(finger, pos, time);
       return;
     case TouchPhase::Stationary:
-      if (!r) AddTouch(finger, pos);
+      if (!r) AddTouch(finger, pos, time);
       return;
     case TouchPhase::Ended:
     case TouchPhase::Canceled:
-      if (r) EndTouch(*r, pos, phase);
+      if (r) EndTouch(*r, pos, phase, time);
       return;
   }
 }
 
-void Input::FeedMouseButton(int button, bool down) { SetMouseButton(button, down); }
+void Input::FeedMouseButton(int button, bool down) { SetMouseButton(button, down, S().frameStart); }
+void Input::FeedMouseButton(int button, bool down, double time) {
+  SetMouseButton(button, down, time);
+}
 void Input::FeedMousePosition(float x, float y) { S().mouse = Vector2(x, y); }
 void Input::FeedScroll(float delta) { S().scroll.y += delta; }
 void Input::FeedKey(KeyCode key, bool down) { SetKey(key, down); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
   Vector2 position;       // screen pixels, origin bottom-left
   Vector2 deltaPosition;  // since the previous frame
+  // When the event that gave the touch its phase happened, on the real-time
+  // clock the frame start is read from (Input::frameStartTime). A touch that
+  // did nothing this frame carries the frame's start.
+  double time = 0.0;
 };
 
 // Process-wide input state as seen by this frame's game code. The run loop
@@ -57,13 +62,30 @@ public:
   // field wants them.
   static const std::string& inputString();
 
+  // The frame starts at frameStart seconds of real time (the realtime
+  // clock when none is given).
   static void BeginFrame();
+  static void BeginFrame(double frameStart);
+  static double frameStartTime();
+  // What SDL's millisecond tick read at the frame's start, so each SDL event's
+  // own timestamp lands on the real-time clock. Without it SDL events count
+  // as happening at the frame's start.
+  static void SetSdlTicksAtFrameStart(uint32_t ticks);
   static void HandleSdlEvent(const SDL_Event& event);
   static void EndFrame();
+  // The real time of an SDL event stamped `timestamp` (SDL ticks, ms). A stamp
+  // later than the frame's start or more than MaxEventAge before it is not to
+  // be trusted (a clock that wrapped, an event pushed without a stamp), and
+  // reads as the frame's start.
+  static double SdlEventTime(uint32_t timestamp);
+  static constexpr double MaxEventAge = 1.0;
 
   // Scripted input: positions already in screen pixels, origin bottom-left.
+  // Without a time the event happens at the frame's start.
   static void FeedTouch(int finger, TouchPhase phase, float x, float y);
+  static void FeedTouch(int finger, TouchPhase phase, float x, float y, double time);
   static void FeedMouseButton(int button, bool down);
+  static void FeedMouseButton(int button, bool down, double time);
   static void FeedMousePosition(float x, float y);
   static void FeedScroll(float delta);
   static void FeedKey(KeyCode key, bool down);

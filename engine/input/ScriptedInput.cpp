@@ -106,22 +106,27 @@ ScriptedInput& ScriptedInput::Text(double t, std::string text) {
   return Add(std::move(e));
 }
 
-void ScriptedInput::Apply(double time) {
+void ScriptedInput::Apply(double time, double rate) {
+  // A clock standing still or running backwards has no sensible mapping; such
+  // a script is fed as if its clock ran with real time.
+  const double speed = std::isfinite(rate) && std::fabs(rate) > 1e-6 ? std::fabs(rate) : 1.0;
+  const double frameStart = Input::frameStartTime();
   while (next_ < events_.size() && events_[next_].time <= time) {
     const Event& e = events_[next_++];
+    const double at = frameStart - (time - e.time) / speed;
     switch (e.kind) {
       case Kind::Touch:
         if (!e.byAngle) {
-          Input::FeedTouch(e.id, e.phase, e.x, e.y);
+          Input::FeedTouch(e.id, e.phase, e.x, e.y, at);
         } else if (angleResolver_) {
           float x = 0, y = 0;
           angleResolver_(e.angle, e.radius, x, y);
-          Input::FeedTouch(e.id, e.phase, x, y);
+          Input::FeedTouch(e.id, e.phase, x, y, at);
         }
         break;
       case Kind::MouseButton:
         if (e.hasPosition) Input::FeedMousePosition(e.x, e.y);
-        Input::FeedMouseButton(e.id, e.down);
+        Input::FeedMouseButton(e.id, e.down, at);
         break;
       case Kind::MousePosition: Input::FeedMousePosition(e.x, e.y); break;
       case Kind::Scroll: Input::FeedScroll(e.scroll); break;

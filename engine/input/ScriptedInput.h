@@ -85,7 +85,13 @@ public:
   // Places touches given by angle. Without one they are not fed.
   void SetAngleResolver(AngleResolver resolver) { angleResolver_ = std::move(resolver); }
 
-  void Apply(double time);
+  // Feeds what is due at `time` on the script's clock, read at the frame's
+  // start. Each touch and mouse button carries the real time it happened:
+  // the frame's start less how long before `time` it was due, the script's
+  // clock running `rate` seconds per real second (a chart clock follows the
+  // music's speed). So a tap between two frames keeps its own moment.
+  void Apply(double time) { Apply(time, 1.0); }
+  void Apply(double time, double rate);
   bool finished() const { return next_ >= events_.size(); }
   void Rewind() { next_ = 0; }
   const std::vector<Event>& events() const { return events_; }

@@ -28,7 +28,7 @@ bool HeadlessRunLoop::RunFrame() {
   // Frame n starts at n * delta, computed rather than summed so long runs do not drift.
   g_virtualNow = static_cast<double>(framesRun_) * delta_;
   Engine::AdvanceClock(delta_);
-  Input::BeginFrame();
+  Input::BeginFrame(g_virtualNow);
   if (input_) input_->Apply(g_virtualNow);
   Input::EndFrame();
   Engine::RunFrame();

@@ -117,7 +117,10 @@ bool SdlRunLoop::RunFrame() {
   lastFrameStart_ = start;
   Engine::AdvanceClock(framesRun_ == 1 ? 1.0 / 60.0 : delta);
 
-  Input::BeginFrame();
+  // The frame's start on both clocks, read together, so every event's own
+  // SDL stamp can be placed on the real-time clock.
+  Input::BeginFrame(Time::realtimeSinceStartupAsDouble());
+  Input::SetSdlTicksAtFrameStart(SDL_GetTicks());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (SdlWindowFeatures::HandleEvent(window_, e))

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/judgement/TouchTimePreference.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 
@@ -46,7 +47,17 @@ float ChartTime() {
 
 }  // namespace
 
+float TouchController::TouchChartTime(const qv::Touch& touch) {
+  // Never later than the frame (its chart time is all this frame knows) and
+  // never further back than an event is trusted.
+  const double age =
+      std::clamp(qv::Input::frameStartTime() - touch.time, 0.0, qv::Input::MaxEventAge);
+  return static_cast<float>(static_cast<double>(ChartTime()) -
+                            age * static_cast<double>(Main::MainCommander::ClockRate()));
+}
+
 void TouchController::Awake() {
+  JudgeAtTouchTime = TouchTimePreference::Load();
   MainTouch = this;
   Current = this;
   // Enough for every note a crowded frame can put in a window.
@@ -85,11 +96,11 @@ void TouchController::TryJudge(Note::NoteController* from) {
   TryJudgeLine.insert(at, qv::Ref<Note::NoteController>(from));
 }
 
-void TouchController::NeedHit(Note::NoteController* cat) {
+void TouchController::NeedHit(Note::NoteController* cat) { NeedHit(cat, ChartTime()); }
+
+void TouchController::NeedHit(Note::NoteController* cat, float at) {
   if (!cat) return;
-  Main::MainCommander* main = Main::MainCommander::Main;
-  const float clock = main ? main->DoTimeClock : Main::MainCommander::TimeWithOffset();
-  const auto deviation = static_cast<int32_t>((cat->note->JudgeTime - clock) * 1000.0f);
+  const auto deviation = static_cast<int32_t>((cat->note->JudgeTime - at) * 1000.0f);
   Erase(TryJudgeLine, cat);
   cat->Judged(deviation);
 }
@@ -160,7 +171,7 @@ void TouchController::MatchTouch(const qv::Touch& touch) {
           const Map::NoteType type = n->note->Type;
           if (touch.phase == qv::TouchPhase::Began) {
             if (type == Map::NoteType::Tap || (type == Map::NoteType::Hold && !IsHoldBody(*n))) {
-              NeedHit(n);
+              NeedHit(n, JudgeAtTouchTime ? TouchChartTime(touch) : ChartTime());
               break;
             }
           } else if (touch.phase == qv::TouchPhase::Moved) {

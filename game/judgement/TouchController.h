@@ -43,6 +43,10 @@ public:
   qv::Ref<qv::RectTransform> Screen_;
   bool IsDebug = true;
   qv::Template TestPrefab;
+  // Judge a tap at the moment the finger landed, not at the chart time of
+  // the frame that read it (which adds up to a frame of error). The player
+  // can go back to the frame's time; read from that preference on Awake.
+  bool JudgeAtTouchTime = true;
 
   // Scroll offset of this frame in the two selection modes.
   qv::Vector2 UpdatePos = qv::Vector2(0, 0);
@@ -67,6 +71,8 @@ public:
 
   void TryJudge(Note::NoteController* from) override;
   void NeedHit(Note::NoteController* cat);
+  // Judged as hit at chart time `at` instead of the frame's.
+  void NeedHit(Note::NoteController* cat, float at);
   void DontHit(Note::NoteController* cat);
   void Miss(Note::NoteController* from) override;
   void Clear();
@@ -78,6 +84,10 @@ public:
   // Where a touch at this screen point meets the playfield, through the
   // camera on this object (the point itself at the touch depth without one).
   qv::Vector3 TouchWorldPoint(float screenX, float screenY);
+  // The chart time at the moment of the touch's event: the frame's chart time
+  // moved back by the real time from the event to the frame's start, at the
+  // speed the chart clock runs.
+  static float TouchChartTime(const qv::Touch& touch);
 
 private:
   void MatchTouch(const qv::Touch& touch);

@@ -75,8 +75,12 @@ void OffsetManager::Start() {
 }
 
 double OffsetManager::TrackTime() {
-  if (!started_ || !source || qv::AudioSettings::dspTime() < scheduledAt_) return -1;
-  return source->time();
+  // The clicks as heard, on the same clock a chart is played by, so the
+  // offset measured here is the one a play needs.
+  if (!started_ || !source ||
+      qv::AudioSettings::dspTime() - qv::AudioSettings::outputLatency() < scheduledAt_)
+    return -1;
+  return source->heardTime();
 }
 
 bool OffsetManager::TappedThisFrame() const {

@@ -32,7 +32,12 @@ void GlobalValues::SetGlobalTrackValue(float value) {
 
 float MainCommander::AudioTime() {
   qv::AudioSource* source = SourcePlayer::SourcePlayer::source;
-  return source ? source->time() : 0.0f;
+  return source ? source->heardTime() : 0.0f;
+}
+
+float MainCommander::ClockRate() {
+  qv::AudioSource* source = SourcePlayer::SourcePlayer::source;
+  return source && source->isPlaying() ? source->pitch() : 1.0f;
 }
 
 float MainCommander::AudioLength() {

@@ -91,10 +91,15 @@ public:
   inline static qv::Event<> UpdateTransforms;
 
   // The chart clock. Recomputed from the music position at every read, so it
-  // follows seeking, pausing and the playback rate.
+  // follows seeking, pausing and the playback rate. The position is the one
+  // being heard: what the mixer has handed to the output device, less the
+  // audio still waiting in the device.
   static float AudioTime();
   static float AudioLength();
   static float TimeWithOffset();
+  // Chart seconds per real second: the music's speed while it plays; with
+  // the music not playing (a count-in) the clock moves with game time.
+  static float ClockRate();
 
   // The camera of the object named "MainCamera", looked up once.
   qv::Camera* MainCamera();

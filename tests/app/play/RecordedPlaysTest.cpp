@@ -3,6 +3,10 @@
 // (--auto) and with a touch script that plays along early and late and leaves
 // every sixth note alone. Any change to how a play runs, from reading the
 // chart to the last judgement, shows up here as a different result line.
+// The touch plays are replayed twice: taps judged at their own moment (the
+// default, *.touchtime.json) and, with the player's preference switched to
+// the frame's chart time, as they were recorded before taps kept their
+// moment (*.touches.json), which that choice must reproduce to the byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,18 +48,26 @@ std::vector<std::string> ChartNames() {
 
 TEST(RecordedPlays, EveryChartPlaysAsRecordedByItselfAndWithTouches) {
   qv::testing::TempDir home;
+  qv::testing::TempDir frameHome;
+  ASSERT_TRUE(qv::File::WriteAllText((fs::path(frameHome.path()) / "prefs.json").string(),
+                                     "{\"JudgeAtTouchTime\": 0}")
+                  .ok);
   const std::vector<std::string> names = ChartNames();
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string chart = (kOracle / "charts" / (name + ".json")).string();
-    const std::string play = std::string("\"") + QV_QUILLVERSE + "\" play \"" + chart +
-                             "\" --headless --json --data-dir \"" + home.path() + "\"";
-    const std::string touches = (kOracle / "inputs" / (name + ".json")).string();
+    const std::string play =
+        std::string("\"") + QV_QUILLVERSE + "\" play \"" + chart + "\" --headless --json";
+    const std::string in = " --data-dir \"" + home.path() + "\"";
+    const std::string inFrameHome = " --data-dir \"" + frameHome.path() + "\"";
+    const std::string touches =
+        " --input \"" + (kOracle / "inputs" / (name + ".json")).string() + "\"";
     const struct {
       const char* kind;
       std::string arguments;
-    } plays[] = {{"auto", " --auto"}, {"touches", " --input \"" + touches + "\""}};
+    } plays[] = {
+        {"auto", in + " --auto"}, {"touchtime", in + touches}, {"touches", inFrameHome + touches}};
     for (const auto& p : plays) {
       SCOPED_TRACE(p.kind);
       const std::optional<std::string> recorded =

@@ -24,7 +24,8 @@ struct Play {
 };
 
 std::string Recorded(const Play& p) {
-  const std::string file = std::string(p.chart) + (p.touches ? ".touches.json" : ".auto.json");
+  // Taps are judged at their own moment here, as in a fresh play by default.
+  const std::string file = std::string(p.chart) + (p.touches ? ".touchtime.json" : ".auto.json");
   return qv::File::ReadAllText((kOracle / "recorded" / file).string()).value_or("<missing>");
 }
 

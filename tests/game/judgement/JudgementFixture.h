@@ -118,11 +118,15 @@ protected:
         Rules::PointOnCircle(startVec->transform().position(), r, Rules::TouchRadians(degrees)));
   }
 
-  // A finger event seen by the next frame.
+  // A finger event at the very start of the next frame, so the chart time set
+  // by hand for that frame is the event's own.
   void Finger(qv::TouchPhase phase, float degrees, float r = 5, int finger = 0) {
     const qv::Vector3 p = Screen(degrees, r);
-    input.Touch(loop.virtualTime() + loop.delta() * 0.5, finger, phase, p.x, p.y);
+    input.Touch(NextFrameStart(), finger, phase, p.x, p.y);
   }
+
+  // Reckoned the way the loop reckons it, to the bit.
+  double NextFrameStart() const { return static_cast<double>(loop.framesRun() + 1) * loop.delta(); }
 
   static const std::vector<int32_t>& Judged() { return Main::MainCommander::JudgedDeviation; }
 

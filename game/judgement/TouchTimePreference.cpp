@@ -1,0 +1,13 @@
+#include "game/judgement/TouchTimePreference.h"
+
+#include "engine/io/PlayerPrefs.h"
+
+namespace Message {
+
+bool TouchTimePreference::Load() { return qv::PlayerPrefs::GetInt(Key, 1) != 0; }
+
+qv::IoResult TouchTimePreference::Store(bool judgeAtTouchTime) {
+  return qv::PlayerPrefs::SetInt(Key, judgeAtTouchTime ? 1 : 0);
+}
+
+}  // namespace Message
