@@ -15,25 +15,19 @@ data="$work/data"
 seed_data "$data"
 mkdir -p "$work"
 
-# Scripted input counts pixels from the bottom left.
-click() {  # time x y(top-left origin)
-  local t="$1" x="$2" y=$((720 - $3))
-  printf '{"t":%s,"button":0,"down":true,"x":%s,"y":%s},\n' "$t" "$x" "$y"
-  printf '{"t":%s,"button":0,"down":false,"x":%s,"y":%s},\n' "$(awk "BEGIN{print $t + 0.05}")" "$x" "$y"
-}
 {
   echo '['
-  click 0.5 $ENTRY_TAP
-  click 3.0 $MAIN_PLAY
+  scripted_click 0.5 $ENTRY_TAP
+  scripted_click 3.0 $MAIN_PLAY
   # Drag a third of the screen to the left, 20 px a frame, then let go.
   echo '{"t":5.0,"button":0,"down":true,"x":900,"y":400},'
   for i in $(seq 1 16); do
     printf '{"t":%s,"x":%s,"y":400},\n' "$(awk "BEGIN{printf \"%.4f\", 5.0 + $i / 60}")" $((900 - 20 * i))
   done
   echo '{"t":5.4,"button":0,"down":false,"x":580,"y":400},'
-  click 7.0 $CHAPTER_START
-  click 9.0 $LEVEL_TIER
-  click 10.0 $LEVEL_START
+  scripted_click 7.0 $CHAPTER_START
+  scripted_click 9.0 $LEVEL_TIER
+  scripted_click 10.0 $LEVEL_START
   # The song ends near 127 s and the result shows near 131 s; then Escape,
   # the result screen's back control.
   echo '{"t":137.0,"key":"Escape","down":true},'

@@ -16,30 +16,20 @@ data="$work/data"
 seed_data "$data"
 mkdir -p "$work"
 
-# Scripted input counts pixels from the bottom left; these are top-left.
-click() {  # time x y
-  local t="$1" x="$2" y=$((720 - $3))
-  printf '{"t":%s,"button":0,"down":true,"x":%s,"y":%s},\n' "$t" "$x" "$y"
-  printf '{"t":%s,"button":0,"down":false,"x":%s,"y":%s},\n' "$(awk "BEGIN{print $t + 0.05}")" "$x" "$y"
-}
-key() {  # time name
-  printf '{"t":%s,"key":"%s","down":true},\n' "$1" "$2"
-  printf '{"t":%s,"key":"%s","down":false},\n' "$(awk "BEGIN{print $1 + 0.05}")" "$2"
-}
 {
   echo '['
-  click 0.5 $ENTRY_TAP
-  click 4.0 244 460   # main menu: Characters
-  click 7.0 980 350   # the fourth card
-  click 10.0 640 651  # Choose as partner
-  key 10.5 Escape     # back to the cards
-  key 13.0 Escape     # back to the main menu
-  click 16.0 244 550  # main menu: Settings
-  click 19.0 983 487  # audio tab: Calibrate
-  for k in $(seq 0 19); do key "$(awk "BEGIN{print 22.0 + 0.6 * $k}")" Space; done
-  click 35.0 640 637  # Apply
-  key 36.0 Escape     # back to the settings
-  key 39.0 Escape
+  scripted_click 0.5 $ENTRY_TAP
+  scripted_click 4.0 244 460   # main menu: Characters
+  scripted_click 7.0 980 350   # the fourth card
+  scripted_click 10.0 640 651  # Choose as partner
+  scripted_key 10.5 Escape     # back to the cards
+  scripted_key 13.0 Escape     # back to the main menu
+  scripted_click 16.0 244 550  # main menu: Settings
+  scripted_click 19.0 983 487  # audio tab: Calibrate
+  for k in $(seq 0 19); do scripted_key "$(awk "BEGIN{print 22.0 + 0.6 * $k}")" Space; done
+  scripted_click 35.0 640 637  # Apply
+  scripted_key 36.0 Escape     # back to the settings
+  scripted_key 39.0 Escape
   echo '{"t":42.0,"x":1,"y":1}'
   echo ']'
 } >"$work/walk.json"

@@ -44,3 +44,16 @@ check_records() {
   grep -q '"Best20NDV":{"Salt Letters":{"Item1":2,' "$file" || {
     echo "the rating list does not hold the play at Illusion:"; cat "$file"; return 1; }
 }
+
+# Scripted input events for the headless walks, one JSON line each (with a
+# trailing comma). Scripted input counts pixels from the bottom left of a
+# 720-pixel-high screen; these take top-left ones, as the layouts above.
+scripted_click() {  # time x y
+  local t="$1" x="$2" y=$((720 - $3))
+  printf '{"t":%s,"button":0,"down":true,"x":%s,"y":%s},\n' "$t" "$x" "$y"
+  printf '{"t":%s,"button":0,"down":false,"x":%s,"y":%s},\n' "$(awk "BEGIN{print $t + 0.05}")" "$x" "$y"
+}
+scripted_key() {  # time name
+  printf '{"t":%s,"key":"%s","down":true},\n' "$1" "$2"
+  printf '{"t":%s,"key":"%s","down":false},\n' "$(awk "BEGIN{print $1 + 0.05}")" "$2"
+}
