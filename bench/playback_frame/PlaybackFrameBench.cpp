@@ -1,7 +1,8 @@
 // One headless frame of a dense chart in full flight: 5,000 notes on 8
 // tracks, every note object switched on (memory-pool mode off), the music
-// running on the null device. The frame has to stay under 5% of a 240 Hz
-// frame and, once play has started, allocate nothing.
+// running on the null device. The frame's 99th percentile has to stay under
+// half of 5% of a 240 Hz frame in each of five runs (a figure at the edge of
+// its budget is no margin) and, once play has started, allocate nothing.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "content/scenes/PlaybackStage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/HeadlessRunLoop.h"
 #include "engine/render/Camera.h"
@@ -39,6 +41,8 @@ constexpr int kWarmFrames = 120;
 constexpr int kFrames = 1200;
 constexpr int kWindows = 3;
 constexpr double kBudgetMs = 1000.0 / 240.0 * 0.05;  // 5% of a 240 Hz frame
+constexpr double kTargetMs = kBudgetMs / 2;
+constexpr int kRuns = 5;
 
 // Taps, flicks and slicks between Hold and Drag chains of three, evenly
 // spread so every stretch of the song has notes in the air.
@@ -93,10 +97,21 @@ public:
   }
 };
 
-}  // namespace
+struct Window {
+  double median, p99, start;
+};
 
-int main() {
-  qv::AudioSettings::UseNullDevice();
+struct RunFigures {
+  double median = 0, p99 = 0;
+  long allocations = 0;
+  int flyingMax = 0;
+  bool built = false;
+  std::vector<Window> windows;
+};
+
+// One run on a freshly built stage.
+RunFigures Run() {
+  RunFigures f;
   qv::HeadlessRunLoop loop(1.0 / 60.0);
 
   // The gameplay scene's stage, with the circle's centre low on the screen.
@@ -113,9 +128,10 @@ int main() {
   std::size_t built = 0;
   for (const auto& t : Main::MainCommander::tracks)
     if (t && t->noteQueue) built += t->noteQueue->noteList.size();
-  if (built != kNotes) {
+  f.built = built == kNotes;
+  if (!f.built) {
     std::printf("playback_frame: built %zu notes, expected %d\n", built, kNotes);
-    return 1;
+    return f;
   }
 
   SourcePlayer::SourcePlayer::SetClip(qv::AudioClip::Create("song", 48000LL * 200, 1, 48000));
@@ -126,15 +142,9 @@ int main() {
 
   // Three windows of play, one after another along the song, so a cost that
   // grows as the song goes on shows; the figures judged are over all frames.
-  struct Window {
-    double median, p99, start;
-  };
-  std::vector<Window> windows;
   std::vector<double> ms, all;
   ms.reserve(kFrames);
   all.reserve(kFrames * kWindows);
-  long allocations = 0;
-  int flyingMax = 0;
   for (int w = 0; w < kWindows; ++w) {
     ms.clear();
     const double start = main->DoTimeClock;
@@ -143,30 +153,46 @@ int main() {
       const auto t0 = std::chrono::steady_clock::now();
       loop.RunFrame();
       const auto t1 = std::chrono::steady_clock::now();
-      allocations += qv::testing::HeapAllocations() - before;
+      f.allocations += qv::testing::HeapAllocations() - before;
       ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       all.push_back(ms.back());
       if (i % 200 == 0) {
         int flying = 0;
         for (const auto& t : Main::MainCommander::tracks)
           for (const auto& n : t->noteQueue->noteList) flying += n && n->isVisible ? 1 : 0;
-        flyingMax = std::max(flyingMax, flying);
+        f.flyingMax = std::max(f.flyingMax, flying);
       }
     }
-    windows.push_back({qv::testing::Percentile(ms, 0.5), qv::testing::Percentile(ms, 0.99), start});
+    f.windows.push_back(
+        {qv::testing::Percentile(ms, 0.5), qv::testing::Percentile(ms, 0.99), start});
   }
+  f.median = qv::testing::Percentile(all, 0.5);
+  f.p99 = qv::testing::Percentile(all, 0.99);
+  qv::Engine::Reset();
+  return f;
+}
 
-  std::printf("playback_frame: %d notes on %d tracks, memory pool off, up to %d notes in flight\n",
-              kNotes, kTracks, flyingMax);
-  for (const Window& w : windows)
-    std::printf("  window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start,
-                w.median, w.p99);
-  const double median = qv::testing::Percentile(all, 0.5), p99 = qv::testing::Percentile(all, 0.99);
-  std::printf("  frame median %.4f ms (%.2f of budget %.3f ms)\n", median, median / kBudgetMs,
-              kBudgetMs);
-  std::printf("  frame p99    %.4f ms (%.2f of budget %.3f ms)\n", p99, p99 / kBudgetMs, kBudgetMs);
-  std::printf("  allocations over %d frames: %ld\n", kFrames * kWindows, allocations);
-  const bool ok = median < kBudgetMs && p99 < kBudgetMs && allocations == 0;
-  if (!ok) std::printf("playback_frame: MISSED the target\n");
+}  // namespace
+
+int main() {
+  qv::AudioSettings::UseNullDevice();
+  std::printf("playback_frame: %d notes on %d tracks, memory pool off, %d runs of %d frames\n",
+              kNotes, kTracks, kRuns, kFrames * kWindows);
+  bool ok = true;
+  for (int r = 0; r < kRuns; ++r) {
+    const RunFigures f = Run();
+    if (!f.built) return 1;
+    std::printf(
+        "  run %d: up to %d notes in flight, median %.4f ms, p99 %.4f ms (%.2f of budget "
+        "%.3f ms), %ld allocations\n",
+        r + 1, f.flyingMax, f.median, f.p99, f.p99 / kBudgetMs, kBudgetMs, f.allocations);
+    for (const Window& w : f.windows)
+      std::printf("    window from chart time %5.1f s: median %.4f ms, p99 %.4f ms\n", w.start,
+                  w.median, w.p99);
+    ok = ok && f.median <= kTargetMs && f.p99 <= kTargetMs && f.allocations == 0;
+  }
+  if (!ok)
+    std::printf("playback_frame: MISSED the target (p99 at most %.3f ms in every run)\n",
+                kTargetMs);
   return ok ? 0 : 1;
 }

@@ -39,6 +39,9 @@ public:
   void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+  // For a turn worked out to be of unit length already: a square root and
+  // four divisions less, for what moves every frame.
+  void SetLocalUnitRotation(const Quaternion& q) { localRotation_ = q; }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) { localScale_ = s; }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }

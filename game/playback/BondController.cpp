@@ -21,6 +21,24 @@ UIController::SpriteController* BondController::Sprite() {
   return spriteController;
 }
 
+qv::Quaternion BondController::BarRotation(const qv::Vector3& along) {
+  const qv::Quaternion look = qv::Quaternion::LookRotation(along);
+  // The bar lies along its notes' way: the look rotation tipped forward a
+  // quarter turn about its own x axis. Taken apart into Euler angles, given
+  // 90 more degrees of x and put back together, it is the same turn (a look
+  // rotation has no roll) at the price of an arc sine, two arc tangents and
+  // six sines a bar a frame. Only straight up or down, where the Euler angles
+  // fold yaw and roll together, is the long way kept.
+  const float lengthSquared = along.sqrMagnitude();
+  if (along.y * along.y < 0.9998f * lengthSquared) {
+    constexpr float kHalf = 0.70710678f;  // sin and cos of 45 degrees
+    return look * qv::Quaternion(kHalf, 0, 0, kHalf);
+  }
+  qv::Vector3 e = look.eulerAngles();
+  e.x += 90.0f;
+  return qv::Quaternion::Euler(e);
+}
+
 void BondController::UpdateObject() {
   NoteController* head = bondHead;
   NoteController* tail = bondTail;
@@ -45,9 +63,11 @@ void BondController::UpdateObject() {
   }
   {
     t.SetPosition((from + to) * 0.5f);
-    qv::Vector3 e = qv::Quaternion::LookRotation(along).eulerAngles();
-    e.x += 90.0f;
-    t.SetRotation(qv::Quaternion::Euler(e));
+    // A bar at the root (as the queue makes them) turns in its own frame.
+    if (t.parent())
+      t.SetRotation(BarRotation(along));
+    else
+      t.SetLocalUnitRotation(BarRotation(along));
     t.SetLocalScale(qv::Vector3(0.15f, d / lengthT * 0.95f, 1));
   }
 }

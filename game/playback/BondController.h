@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "game/playback/SpriteController.h"
 #include "game/playback/UnderlyingObject.h"
 
@@ -31,6 +32,8 @@ public:
   // Places the bar between its ends for two frames.
   void SetStart();
   void S(Base::Carrier& carrier);
+  // The bar's turn in the world for the way from its head to its tail.
+  static qv::Quaternion BarRotation(const qv::Vector3& along);
 
 private:
   void FindEnds();

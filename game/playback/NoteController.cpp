@@ -325,7 +325,7 @@ void NoteController::rotation_(const qv::Vector3& p) {
     return;
   }
   const float sin2 = 2.0f * dx * dy / r2, cos2 = (dy * dy - dx * dx) / r2;
-  transform().SetLocalRotation(qv::Quaternion(0, 0, -sin2, cos2));
+  transform().SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
 }
 
 void NoteController::InactiveProcess() {

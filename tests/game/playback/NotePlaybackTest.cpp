@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/chart/EasingFunction.h"
 #include "game/play/PlayConstants.h"
+#include "game/playback/BondController.h"
 #include "game/playback/ThemeController.h"
 #include "tests/game/playback/NotesFixture.h"
 
@@ -113,6 +114,47 @@ TEST(NoteGeometry, TurnAsItFlies) {
     n->rotation_(k.at);
     const float z = n->transform().localRotation().eulerAngles().z;
     EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), k.z, 1e-2f) << k.at.x << ", " << k.at.y;
+  }
+}
+
+// The turns are worked out without angles; they must be the turns the angles
+// give: the note's from its bearing, the bar's from its way's Euler angles
+// with a quarter turn more about x. Same turn means q or -q.
+float TurnGap(const qv::Quaternion& a, const qv::Quaternion& b) {
+  return 1.0f - std::fabs(qv::Quaternion::Dot(a, b));
+}
+
+TEST(NoteGeometry, TurnsWithoutAnglesAreTheTurnsOfTheAngles) {
+  NoteController::StartVec = qv::Vector3(0.5f, 2, 60);
+  NoteController* n = qv::GameObject::Create("n")->AddComponent<NoteController>();
+  for (const qv::Vector3& at : std::vector<qv::Vector3>{{0, -3, 0},
+                                                        {3, 2, 10},
+                                                        {-4, 1.5f, 0},
+                                                        {0.5f, 7, 5},
+                                                        {0.5f, -9, 0},
+                                                        {12, -0.001f, 1},
+                                                        {-0.3f, 2.0001f, 0}}) {
+    n->rotation_(at);
+    const float theta =
+        std::atan2(NoteController::StartVec.x - at.x, NoteController::StartVec.y - at.y) / kDeg;
+    EXPECT_LT(TurnGap(n->transform().localRotation(), qv::Quaternion::Euler(0, 0, -4 * theta)),
+              1e-6f)
+        << at.x << ", " << at.y;
+  }
+  n->rotation_(NoteController::StartVec);  // at the start point: no turn
+  EXPECT_LT(TurnGap(n->transform().localRotation(), qv::Quaternion::identity()), 1e-6f);
+
+  for (const qv::Vector3& along : std::vector<qv::Vector3>{{1, 0, 0},
+                                                           {0, 0, -1},
+                                                           {3, -2, 40},
+                                                           {-0.2f, 5, -60},
+                                                           {0.01f, 3, 0.02f},
+                                                           {0, -1, 0.001f},
+                                                           {2, 2, 2}}) {
+    qv::Vector3 e = qv::Quaternion::LookRotation(along).eulerAngles();
+    e.x += 90.0f;
+    EXPECT_LT(TurnGap(Note::BondController::BarRotation(along), qv::Quaternion::Euler(e)), 1e-5f)
+        << along.x << ", " << along.y << ", " << along.z;
   }
 }
 
