@@ -71,12 +71,12 @@ Figures Run(const Scenario& s) {
   SourcePlayer::SourcePlayer::SetClip(
       qv::AudioClip::Create("song", static_cast<long long>(48000 * (s.seconds + 10)), 1, 48000));
   SourcePlayer::SourcePlayer::source->Play();
-  // The first notes' flight (about 12 s) fills the air; measured from there
-  // to the last note.
+  // The first notes' flight (about 12 s) fills the air; measured from there.
   const float from = 13.0f;
   SourcePlayer::SourcePlayer::source->SetTime(from - 1.0f);
   for (int i = 0; i < 60; ++i) loop.RunFrame();
-  f.frames = static_cast<int>((s.seconds + 1.0f - from) * 60.0f);
+  // Up to the last notes, whose end of play (once, not per frame) is not a frame of play.
+  f.frames = static_cast<int>((s.seconds - from) * 60.0f);
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(f.frames));
   for (int i = 0; i < f.frames; ++i) {

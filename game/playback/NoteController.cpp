@@ -384,7 +384,7 @@ void NoteController::Judged(Base::Carrier& c) {
   LateTime += Rules::StepsAfterHit;
   lateCarrier_->state = Base::State::Active;
   Main::MainCommander* main = Conductor();
-  for (Map::InteractiveEvent flag : Util::GetUniqueFlags(note->InteractiveEvents)) {
+  Util::ForEachFlag(note->InteractiveEvents, [&](Map::InteractiveEvent flag) {
     switch (flag) {
       case Map::InteractiveEvent::PlaySoundEffect: PlaySoundEffect(); break;
       case Map::InteractiveEvent::PlayJudgement:
@@ -396,7 +396,7 @@ void NoteController::Judged(Base::Carrier& c) {
       case Map::InteractiveEvent::Activate: Activate(c); break;
       default: break;  // score flags are the judgement's
     }
-  }
+  });
 }
 
 void NoteController::PlaySoundEffect() {

@@ -27,20 +27,27 @@ public:
   // Every child object goes at the end of the frame.
   static void ClearChildren(qv::Transform& transform);
 
-  // The single-bit values set in a flag value, lowest first.
-  template <class E>
-  static std::vector<E> GetUniqueFlags(E flags) {
+  // Calls `visit` with each single-bit value set in a flag value, lowest
+  // first, without making a list (a hit runs it for every judged note).
+  template <class E, class F>
+  static void ForEachFlag(E flags, F&& visit) {
     static_assert(std::is_enum_v<E>, "flag values are enumerations");
     using U = std::make_unsigned_t<std::underlying_type_t<E>>;
-    std::vector<E> out;
     U bits = static_cast<U>(flags);
     for (U bit = 1; bits != 0; bit = static_cast<U>(bit << 1)) {
       if (bits & bit) {
-        out.push_back(static_cast<E>(bit));
+        visit(static_cast<E>(bit));
         bits = static_cast<U>(bits & ~bit);
       }
       if (bit == static_cast<U>(U(1) << (sizeof(U) * 8 - 1))) break;
     }
+  }
+
+  // The single-bit values set in a flag value, lowest first.
+  template <class E>
+  static std::vector<E> GetUniqueFlags(E flags) {
+    std::vector<E> out;
+    ForEachFlag(flags, [&out](E flag) { out.push_back(flag); });
     return out;
   }
 };
