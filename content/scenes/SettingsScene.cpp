@@ -119,6 +119,8 @@ void Build() {
   m->JudgeAngle = SliderRow(gameplay, 4, "Judge angle", SliderMode::Int, Vector2(14, 56));
   m->JudgeLine = SliderRow(gameplay, 5, "Judge line", SliderMode::Int, Vector2(90, 270));
   m->Test = SliderRow(gameplay, 6, "Test mode (0 off, 1 on)", SliderMode::Int, Vector2(0, 1));
+  // On: each tap counts from the moment the finger landed; off: from the frame that saw it.
+  m->touchTimeButton = SwitchRow(gameplay, 7, "Judge at touch time", "");
   m->gameplaySettings = gameplay;
 
   GameObject* others = Tab(panel, "Others");

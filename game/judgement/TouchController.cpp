@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/judgement/TouchTimePreference.h"
+#include "game/data/TouchTimePreference.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 
@@ -57,7 +57,7 @@ float TouchController::TouchChartTime(const qv::Touch& touch) {
 }
 
 void TouchController::Awake() {
-  JudgeAtTouchTime = TouchTimePreference::Load();
+  JudgeAtTouchTime = QV::Global::TouchTimePreference::Load();
   MainTouch = this;
   Current = this;
   // Enough for every note a crowded frame can put in a window.

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventSystem.h"
+#include "game/data/TouchTimePreference.h"
 #include "game/menus/TransitionManager.h"
 
 namespace QV::GameUI::Settings {
@@ -73,6 +74,7 @@ void SettingsManager::OnAwake() {
                           ? globalSettings.DSPBufferSize()
                           : qv::AudioSettings::GetConfiguration().dspBufferSize;
   Fill(dspBuffer, static_cast<float>(dsp));
+  if (touchTimeButton) touchTimeButton->SetCurrentState(QV::Global::TouchTimePreference::Load());
 
   Listen(mainVolume, this, &SettingsManager::OnMainVolume);
   Listen(musicVolume, this, &SettingsManager::OnMusicVolume);
@@ -145,6 +147,12 @@ void SettingsManager::StoreName(const std::string& text) {
 void SettingsManager::SaveSettings() {
   qv::IoResult r = QV::Global::GlobalSettings::SetCurrentSettings(globalSettings);
   if (!r) qv::Debug::LogError("Settings were kept for this run but not written: " + r.error);
+  // Its own key beside the settings record, which keeps exactly its members.
+  if (!touchTimeButton) return;
+  r = QV::Global::TouchTimePreference::Store(touchTimeButton->CurrentState());
+  if (!r)
+    qv::Debug::LogError("The touch timing choice was kept for this run but not written: " +
+                        r.error);
 }
 
 void SettingsManager::Leave(const std::string& scene) {

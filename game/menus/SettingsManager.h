@@ -43,6 +43,9 @@ public:
   // The output buffer size; stored, and applied by ChangeDSPBuffer.
   qv::Ref<HugeSlider> dspBuffer;
   qv::Ref<SwitchButton> fullScreenJudgeButton, onDemandJudgmentButton, cameraResuxButton;
+  // On: a tap is judged at the moment the finger landed; off: at the chart
+  // time of the frame that read it. Shown as stored, written with the settings.
+  qv::Ref<SwitchButton> touchTimeButton;
 
   QV::Global::GlobalSettings globalSettings;
 

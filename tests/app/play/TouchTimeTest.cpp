@@ -13,7 +13,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/File.h"
 #include "game/chart/QvTqv.h"
-#include "game/judgement/TouchTimePreference.h"
+#include "game/data/TouchTimePreference.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_P(TouchTime, SubFrameTapsAreJudgedAtTheirOwnMomentOrAtTheFramesAsChosen) {
   const TimingCase c = GetParam();
   qv::testing::TempDir home;
   ASSERT_TRUE(qv::Application::Init({"--data-dir", home.path()}).ok);
-  ASSERT_TRUE(Message::TouchTimePreference::Store(c.atTouchTime).ok);
+  ASSERT_TRUE(QV::Global::TouchTimePreference::Store(c.atTouchTime).ok);
   const std::string chart = (fs::path(home.path()) / "chart.json").string();
   const std::string input = (fs::path(home.path()) / "taps.json").string();
   ASSERT_TRUE(qv::File::WriteAllText(chart, Chart()).ok);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/GlobalSettings.h"
+#include "game/data/TouchTimePreference.h"
 #include "game/menus/HugeSlider.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/SettingsManager.h"
@@ -228,6 +231,33 @@ TEST_F(SettingsScreen, BackStoresWhatThePlayerMovedAndReturns) {
   EXPECT_EQ(stored.MusicVolume(), 0.0f);
   EXPECT_NEAR(stored.MusicOffset(), 30.0f, 1e-3f);
   EXPECT_EQ(stored.JudgeLine(), 201);  // Int mode rounds, the setting keeps the whole number
+}
+
+TEST_F(SettingsScreen, TouchTimeSwitchIsStoredUnderItsOwnKeyAndTheRecordKeepsItsMembers) {
+  GlobalSettings s;
+  s.SetNowWhichSettings(1);  // the gameplay tab, where the switch lives
+  s.SetMusicOffset(12);
+  Store(s);
+  const std::string record = qv::PlayerPrefs::GetString(GlobalSettings::PrefsKey);
+  OpenSettings();
+  ASSERT_TRUE(m->touchTimeButton);
+  EXPECT_TRUE(m->touchTimeButton->CurrentState()) << "the touch's moment unless chosen otherwise";
+  Click(m->touchTimeButton->button.get());
+  EXPECT_FALSE(m->touchTimeButton->CurrentState());
+  EXPECT_EQ(m->touchTimeButton->buttonText->text(), "False");
+  EXPECT_FALSE(qv::PlayerPrefs::HasKey(QV::Global::TouchTimePreference::Key))
+      << "nothing written before leaving";
+
+  Click(m->backButton.get());
+  EXPECT_TRUE(WaitForScene("Scenes/TestBackScene"));
+  EXPECT_EQ(qv::PlayerPrefs::GetInt(QV::Global::TouchTimePreference::Key, 1), 0);
+  EXPECT_FALSE(QV::Global::TouchTimePreference::Load());
+  // The settings record has exactly the members and values it had.
+  EXPECT_EQ(nlohmann::json::parse(qv::PlayerPrefs::GetString(GlobalSettings::PrefsKey)),
+            nlohmann::json::parse(record));
+
+  OpenSettings();
+  EXPECT_FALSE(m->touchTimeButton->CurrentState()) << "shown as stored";
 }
 
 TEST_F(SettingsScreen, EscapeIsTheBackControl) {

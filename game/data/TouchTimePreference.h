@@ -2,7 +2,7 @@
 
 #include "engine/io/IoResult.h"
 
-namespace Message {
+namespace QV::Global {
 
 // Whether a tap is judged at the moment the finger landed or at the chart
 // time of the frame that read it. Kept as a preference of its own, beside
@@ -16,4 +16,4 @@ public:
   static qv::IoResult Store(bool judgeAtTouchTime);
 };
 
-}  // namespace Message
+}  // namespace QV::Global

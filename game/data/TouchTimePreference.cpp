@@ -1,8 +1,8 @@
-#include "game/judgement/TouchTimePreference.h"
+#include "game/data/TouchTimePreference.h"
 
 #include "engine/io/PlayerPrefs.h"
 
-namespace Message {
+namespace QV::Global {
 
 bool TouchTimePreference::Load() { return qv::PlayerPrefs::GetInt(Key, 1) != 0; }
 
@@ -10,4 +10,4 @@ qv::IoResult TouchTimePreference::Store(bool judgeAtTouchTime) {
   return qv::PlayerPrefs::SetInt(Key, judgeAtTouchTime ? 1 : 0);
 }
 
-}  // namespace Message
+}  // namespace QV::Global
