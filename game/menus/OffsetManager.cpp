@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/data/GlobalSettings.h"
+#include "game/data/TouchTimePreference.h"
 #include "game/menus/TransitionManager.h"
 
 namespace QV::GameUI::Offset {
@@ -56,6 +57,8 @@ void OffsetManager::OnAwake() {
 }
 
 void OffsetManager::Start() {
+  // Read once: the play reads it once per play too.
+  atTouchTime_ = QV::Global::TouchTimePreference::Load();
   if (!clickTrack) clickTrack = MakeClickTrack(bpm, 32);
   const double period = 60.0 / std::max(1.0f, bpm);
   measure_ = OffsetMeasure(period, firstBeat, clickTrack ? clickTrack->length() : 0.0);
@@ -83,23 +86,34 @@ double OffsetManager::TrackTime() {
   return source->heardTime();
 }
 
-bool OffsetManager::TappedThisFrame() const {
-  if (qv::Input::GetKeyDown(qv::KeyCode::Space)) return true;
+bool OffsetManager::TappedThisFrame(double* age) const {
+  *age = 0;
+  bool tapped = false;
+  auto take = [&](double seconds) {
+    // The earliest tap of the frame counts; it is the one that answered a click.
+    const double a = std::clamp(seconds, 0.0, qv::Input::MaxEventAge);
+    if (!tapped || a > *age) *age = a;
+    tapped = true;
+  };
   for (int i = 0; i < qv::Input::touchCount(); ++i) {
     const qv::Touch t = qv::Input::GetTouch(i);
     // A press on Apply or Back is not a tap on the beat.
     if (t.phase == qv::TouchPhase::Began && !qv::EventSystem::PointerOverInterface(t.fingerId))
-      return true;
+      take(atTouchTime_ ? qv::Input::frameStartTime() - t.time : 0.0);
   }
+  // Keys carry no time of their own: a key counts at the frame's start.
+  if (qv::Input::GetKeyDown(qv::KeyCode::Space)) take(0.0);
   // With a touch screen the mouse is a pointer of its own.
-  return qv::Input::touchSupported() && qv::Input::GetMouseButtonDown(0) &&
-         !qv::EventSystem::PointerOverInterface(-1);
+  if (qv::Input::touchSupported() && qv::Input::GetMouseButtonDown(0) &&
+      !qv::EventSystem::PointerOverInterface(-1))
+    take(0.0);
+  return tapped;
 }
 
-float OffsetManager::Tap() {
+float OffsetManager::Tap(double age) {
   const double t = TrackTime();
   if (t < 0) return 0;
-  const float error = measure_.AddTap(t);
+  const float error = measure_.AddTap(t - age);
   Refresh(error);
   return error;
 }
@@ -187,7 +201,8 @@ void OffsetManager::Update() {
     Back();
     return;
   }
-  if (TappedThisFrame()) Tap();
+  double age = 0;
+  if (TappedThisFrame(&age)) Tap(age);
   ShowBeat();
 }
 

@@ -18,8 +18,9 @@ namespace QV::GameUI::Offset {
 
 // The offset calibration screen. A click track plays at a steady tempo and
 // the player taps along; each tap is timed on the click track's own playing
-// position, the clock a play judges notes by, so the offset measured here is
-// the offset a play needs, whatever the frame rate.
+// position, the clock a play judges notes by, at the moment the finger
+// landed, so the offset measured here is the offset a play needs, whatever
+// the frame rate.
 class OffsetManager : public QV::Utils::Singleton::MonoSingleton<OffsetManager> {
 public:
   // How many recent taps the strip shows.
@@ -45,8 +46,8 @@ public:
   const OffsetMeasure& measure() const { return measure_; }
   // Seconds into the click track now, or a negative number before it starts.
   double TrackTime();
-  // Counts a tap made now; returns its error in ms.
-  float Tap();
+  // Counts a tap made `age` seconds before this frame; returns its error in ms.
+  float Tap(double age = 0);
   void Apply();
   void Back();
 
@@ -61,13 +62,18 @@ protected:
   void Update() override;
 
 private:
-  bool TappedThisFrame() const;
+  // Whether the player tapped since the last frame, and how long before this
+  // frame's start the tap landed: a play judges a touch at the moment the
+  // finger landed (unless the player chose the frame's time), so the offset
+  // screen times it the same way.
+  bool TappedThisFrame(double* age) const;
   void Refresh(float lastError);
   void ShowBeat();
 
   OffsetMeasure measure_{0.6, 0.0};
   double scheduledAt_ = 0;
   bool started_ = false;
+  bool atTouchTime_ = true;
   bool leaving_ = false;
 };
 

@@ -126,7 +126,7 @@ TEST(ClickTrack, ShippedTrackClicksOnEveryBeatFromItsFirstSample) {
 // within a millisecond of when it was meant.
 class OffsetScreen : public menus_test::ScreenFixture {
 protected:
-  OffsetScreen() : ScreenFixture(1.0 / 1000.0) {}
+  explicit OffsetScreen(double delta = 1.0 / 1000.0) : ScreenFixture(delta) {}
 
   void OpenOffset() {
     Open(SceneTable::OffsetScene);
@@ -142,6 +142,13 @@ protected:
     const double t = startVirtual + k * m->measure().period() + late;
     input.Key(t - 0.0004, qv::KeyCode::Space, true);
     input.Key(t + 0.05, qv::KeyCode::Space, false);
+  }
+  // A click of the mouse (the pointer's finger) off every control, `late`
+  // seconds after click k, at its own moment inside a frame.
+  void TapPointer(int k, double late) {
+    const double t = startVirtual + k * m->measure().period() + late;
+    input.MouseButton(t, 0, true, 100, 300);
+    input.MouseButton(t + 0.05, 0, false, 100, 300);
   }
   void RunUntilClick(int k) {
     const double until = startVirtual + k * m->measure().period();
@@ -219,6 +226,8 @@ TEST_F(OffsetScreen, BackAndEscapeReturnToTheSettingsScreen) {
 // must judge every note on time. The play reads the stored offset itself.
 class OffsetIntoPlay : public OffsetScreen {
 protected:
+  explicit OffsetIntoPlay(double delta = 1.0 / 1000.0) : OffsetScreen(delta) {}
+
   static constexpr int kNotes = 12;
   static constexpr float kFirst = 1.0f, kStep = 0.5f, kTimeOffset = 0.25f;
 
@@ -300,6 +309,27 @@ TEST_F(OffsetIntoPlay, WithoutTheOffsetTheSameTapsAreJudgedThirtyLate) {
   const std::vector<int32_t> judged = Play(0.030);
   ASSERT_EQ(judged.size(), static_cast<size_t>(kNotes));
   for (int32_t d : judged) EXPECT_NEAR(d, -30, 1);
+}
+
+// At 60 frames a second a tap lands anywhere inside a frame. The screen and
+// the play both time a touch at the moment it landed, so neither measures the
+// frame it was read in.
+class OffsetIntoPlayAt60 : public OffsetIntoPlay {
+protected:
+  OffsetIntoPlayAt60() : OffsetIntoPlay(1.0 / 60.0) {}
+};
+
+TEST_F(OffsetIntoPlayAt60, TouchesThirtyLateMeasureThirtyAndThePlayJudgesThemOnTime) {
+  OpenOffset();
+  for (int k = 1; k <= 18; ++k) TapPointer(k, 0.030);
+  RunUntilClick(20);
+  EXPECT_NEAR(m->measure().Median(), 30.0f, 1.0f);
+  m->Apply();
+  ASSERT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), 30.0f, 1.0f);
+
+  const std::vector<int32_t> judged = Play(0.030);
+  ASSERT_EQ(judged.size(), static_cast<size_t>(kNotes));
+  for (int32_t d : judged) EXPECT_LE(std::abs(d), 1) << d;
 }
 
 }  // namespace
