@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/io/File.h"
+#include "engine/io/Path.h"
 #include "engine/render/Camera.h"
 #include "game/chart/QvTqv.h"
 #include "game/judgement/TouchController.h"
@@ -45,6 +46,9 @@ constexpr float kCountIn = 3.0f;
 constexpr float kSilentTail = 2.0f;
 constexpr int kSilentRate = 8000;
 
+// Longer than any song; past it a chart's times are a mistake, not a play.
+constexpr float kMaxPlaySeconds = 24 * 60 * 60;
+
 float LastNoteTime(Map::QvTqv& map) {
   float last = 0;
   for (Map::TrackController_QV& track : map.TrackQv)
@@ -53,9 +57,13 @@ float LastNoteTime(Map::QvTqv& map) {
   return last;
 }
 
-std::shared_ptr<qv::AudioClip> LoadSong(const std::string& path, Map::QvTqv& map) {
+// The song named on the command line or by the chart, or silence with a
+// warning. An empty path means the chart's own path was refused.
+std::shared_ptr<qv::AudioClip> LoadSong(const std::string& path, float lastNote) {
   std::error_code ec;
-  if (!path.empty() && fs::is_regular_file(path, ec)) {
+  if (path.empty()) {
+    // Said before, where the path was refused.
+  } else if (fs::is_regular_file(path, ec)) {
     qv::DecodeResult decoded = qv::AudioDecoder::DecodeFile(
         path, qv::AudioDecoder::TypeFromExtension(path), fs::path(path).stem().string());
     if (decoded) return decoded.clip;
@@ -67,10 +75,11 @@ std::shared_ptr<qv::AudioClip> LoadSong(const std::string& path, Map::QvTqv& map
     std::fprintf(stderr, "quillverse play: warning: no song file '%s'; playing silence\n",
                  path.c_str());
   }
-  // Long enough for the last note's window to close and the queues to run out.
-  const float seconds = LastNoteTime(map) + kSilentTail;
-  const auto frames = static_cast<int64_t>(std::ceil(std::max(seconds, kSilentTail) * kSilentRate));
-  return qv::AudioClip::Create("silence", frames, 1, kSilentRate);
+  // Long enough for the last note's window to close and the queues to run
+  // out; a clip without samples, so its length costs nothing.
+  const double seconds = std::max(static_cast<double>(lastNote), 0.0) + kSilentTail;
+  const auto frames = static_cast<int64_t>(std::ceil(seconds * kSilentRate));
+  return qv::AudioClip::Silence("silence", frames, 1, kSilentRate);
 }
 
 // Runs first in every frame: the count-in, the song start, and the scripted
@@ -169,7 +178,8 @@ std::string ResultJson(const ChartPlayOutcome& outcome) {
   out += ", \"perfect\": " + std::to_string(r.PerfectNum()) +
          ", \"great\": " + std::to_string(r.GreatNum()) +
          ", \"bad\": " + std::to_string(r.BadNum()) + ", \"miss\": " + std::to_string(r.MissNum());
-  out += ", \"nd\": " + FloatText(r.ND);
+  // JSON has no NaN or infinity: a chart's level can be either.
+  out += ", \"nd\": " + (std::isfinite(r.ND) ? FloatText(r.ND) : std::string("null"));
   out += ", \"judgeList\": [";
   for (std::size_t i = 0; i < r.judgeList.size(); ++i) {
     if (i) out += ", ";
@@ -227,10 +237,27 @@ ChartPlayOutcome PlayChart(const ChartPlayRequest& request) {
     }
   }
 
+  const float lastNote = LastNoteTime(*map);
+  if (!(lastNote <= kMaxPlaySeconds)) {
+    outcome.error = request.chart + " has a note at " + FloatText(lastNote) +
+                    " s: a play lasts at most 24 hours (86400 s)";
+    return outcome;
+  }
+
+  // A song named on the command line is the player's own choice; the
+  // chart's path is the chart author's, and may name only what lies in the
+  // chart's folder. The warning tells nothing about what is outside.
   std::string songPath = request.song;
   if (songPath.empty()) {
-    const fs::path relative(map->MainQv.RelativeAudioPath);
-    songPath = (fs::path(request.chart).parent_path() / relative).string();
+    const std::string folder = fs::path(request.chart).parent_path().string();
+    if (std::optional<std::string> inside =
+            qv::Path::Inside(folder, map->MainQv.RelativeAudioPath)) {
+      songPath = *inside;
+    } else {
+      std::fprintf(stderr,
+                   "quillverse play: warning: the chart's song path leads outside the chart's "
+                   "folder and is not read; playing silence\n");
+    }
   }
 
   std::string error;
@@ -240,7 +267,7 @@ ChartPlayOutcome PlayChart(const ChartPlayRequest& request) {
     outcome.error = error;
     return outcome;
   }
-  std::shared_ptr<qv::AudioClip> song = LoadSong(songPath, *map);
+  std::shared_ptr<qv::AudioClip> song = LoadSong(songPath, lastNote);
   // In a window a chart file gets the whole play screen; scripted touches
   // and headless checks keep the bare playfield they were written against.
   if (!request.headless && !script) return PlayFileOnScreen(*loop, map, song, request);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,14 +43,25 @@ int RecordsCommand(const std::vector<std::string>& args) {
       return 2;
     }
   }
-  if (qv::IoResult init = qv::Application::Init(appArgs); !init) {
+  // Only the folders are decided: no log, no first-start copies, nothing
+  // written where the records live.
+  if (qv::IoResult init = qv::Application::Init(appArgs, qv::Application::Folders::Decide); !init) {
     std::fprintf(stderr, "quillverse records: %s\n", init.error.c_str());
     return 1;
   }
 
   const std::string file = DataContainers::DefaultFilePath();
   DataContainers::Data data;
-  if (qv::File::Exists(file)) {
+  std::error_code ec;
+  const bool present =
+      std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+  if (present && !qv::File::Exists(file)) {
+    // A folder (or anything else) in its place is no empty store: printing
+    // one would tell the player their records are gone.
+    std::fprintf(stderr, "quillverse records: %s is unreadable: it is not a file\n", file.c_str());
+    return 1;
+  }
+  if (present) {
     std::optional<std::string> text = qv::File::ReadAllText(file);
     std::string why = "the file cannot be read";
     std::optional<DataContainers::Data> parsed =

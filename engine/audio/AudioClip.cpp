@@ -48,6 +48,15 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int64_t fr
   return std::make_shared<AudioClip>(name, std::move(zeros), channels, frequency);
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silence(const std::string& name, int64_t frames, int channels,
+                                              int frequency) {
+  if (frames <= 0 || channels <= 0 || frequency <= 0) return nullptr;
+  auto clip = std::make_shared<AudioClip>(name, std::vector<float>{}, channels, frequency);
+  clip->frames_ = frames;
+  clip->silent_ = true;
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name,
                                                   std::vector<float> interleaved, int channels,
                                                   int frequency) {
@@ -63,9 +72,10 @@ int64_t AudioClip::samples() const { return frames_; }
 float AudioClip::length() const {
   return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.0f;
 }
-const float* AudioClip::data() const { return samples_.data(); }
+const float* AudioClip::data() const { return silent_ ? nullptr : samples_.data(); }
 
 bool AudioClip::SetData(const float* data, size_t count, int64_t offsetFrames) {
+  if (silent_) return false;
   if (offsetFrames < 0 || offsetFrames >= frames_ || (count > 0 && data == nullptr)) return false;
   size_t start = static_cast<size_t>(offsetFrames) * static_cast<size_t>(channels_);
   size_t n = std::min(count, samples_.size() - start);
@@ -75,6 +85,10 @@ bool AudioClip::SetData(const float* data, size_t count, int64_t offsetFrames) {
 
 bool AudioClip::GetData(float* data, size_t count, int64_t offsetFrames) const {
   if (offsetFrames < 0 || offsetFrames >= frames_ || (count > 0 && data == nullptr)) return false;
+  if (silent_) {
+    std::fill(data, data + count, 0.0f);
+    return true;
+  }
   size_t start = static_cast<size_t>(offsetFrames) * static_cast<size_t>(channels_);
   size_t n = std::min(count, samples_.size() - start);
   if (n) std::memcpy(data, samples_.data() + start, n * sizeof(float));

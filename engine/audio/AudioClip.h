@@ -16,6 +16,10 @@ public:
   // frequency must be positive (nullptr otherwise).
   static std::shared_ptr<AudioClip> Create(const std::string& name, int64_t frames, int channels,
                                            int frequency);
+  // Silence of any length that holds no samples at all: the mixer plays it
+  // as a clip that adds nothing, and GetData reads zeros. SetData refuses.
+  static std::shared_ptr<AudioClip> Silence(const std::string& name, int64_t frames, int channels,
+                                            int frequency);
   // Takes ownership of already decoded interleaved samples.
   static std::shared_ptr<AudioClip> FromSamples(const std::string& name,
                                                 std::vector<float> interleaved, int channels,
@@ -43,6 +47,7 @@ public:
     return GetData(data.data(), data.size(), offsetFrames);
   }
 
+  // Null for a Silence clip.
   const float* data() const;
 
   AudioClip(std::string name, std::vector<float> interleaved, int channels, int frequency);
@@ -53,6 +58,7 @@ private:
   int channels_ = 0;
   int frequency_ = 0;
   int64_t frames_ = 0;
+  bool silent_ = false;
 };
 
 }  // namespace qv

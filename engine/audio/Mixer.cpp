@@ -411,7 +411,9 @@ void Mixer::RenderVoice(Voice& v, float* out, int from, int to, int64_t) {
         k = remaining;
       }
       float* o = out + 2 * i;
-      if (stride == 1)
+      if (!v.data) {
+        // A silent clip keeps time and adds nothing.
+      } else if (stride == 1)
         MixRun<1>(v.data, 1, pos, step, k, o, gain);
       else
         MixRun<2>(v.data, stride, pos, step, k, o, gain);
@@ -420,6 +422,11 @@ void Mixer::RenderVoice(Voice& v, float* out, int from, int to, int64_t) {
     } else {
       // Near either end, one frame at a time: the last frame blends into
       // the first when looping and holds otherwise.
+      if (!v.data) {
+        pos += step;
+        ++i;
+        continue;
+      }
       const int64_t a = std::min<int64_t>(static_cast<int64_t>(pos), F - 1);
       const int64_t b = a + 1 < F ? a + 1 : (v.loop ? 0 : a);
       const float f = static_cast<float>(pos - static_cast<double>(a));

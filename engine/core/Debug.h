@@ -17,6 +17,12 @@ public:
 
   // Opens (appends to) the log file; false and an error on stderr if it cannot be opened.
   static bool SetLogFile(const std::string& path);
+  // The file holds the last few runs: opening it keeps only its last
+  // kLogKeptBytes once it has grown past kLogRunBytes, and one run writes at
+  // most kLogRunBytes to it (then one line saying the rest was left out), so
+  // it never grows past the two together.
+  static constexpr long kLogKeptBytes = 512 * 1024;
+  static constexpr long kLogRunBytes = 1024 * 1024;
   static void CloseLogFile();
   static const std::string& logFile();
 

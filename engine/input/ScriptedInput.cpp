@@ -14,6 +14,17 @@ namespace {
 // more than Input::kMaxTouches are down at once.
 constexpr long long kMaxFingerId = 1000000;
 
+const char* PhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Stationary: return "stationary";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
+  }
+  return "?";
+}
+
 std::optional<TouchPhase> PhaseFromName(const std::string& name) {
   if (name == "began") return TouchPhase::Began;
   if (name == "moved") return TouchPhase::Moved;
@@ -156,6 +167,13 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
   if (!doc.is_array()) return fail("scripted input must be a JSON array of events");
 
   ScriptedInput out;
+  struct TouchStep {
+    double t;
+    size_t index;
+    int finger;
+    TouchPhase phase;
+  };
+  std::vector<TouchStep> touches;
   for (size_t i = 0; i < doc.size(); ++i) {
     const auto& ev = doc[i];
     std::string where = "event " + std::to_string(i) + ": ";
@@ -165,7 +183,9 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
       if (it == ev.end()) return false;
       if (!it->is_number()) return false;
       v = it->get<double>();
-      return std::isfinite(v);
+      // Times stay doubles; everything else becomes a float.
+      return std::isfinite(v) &&
+             (std::string_view(key) == "t" || std::fabs(v) <= std::numeric_limits<float>::max());
     };
     double t = 0;
     if (!number("t", t)) return fail(where + "needs a time \"t\" (seconds, not negative)");
@@ -199,6 +219,7 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
         return fail(where + "unknown phase \"" + ph->get<std::string>() +
                     "\": phase must be began, moved, stationary, ended or canceled");
       const int finger = static_cast<int>(f.get<long long>());
+      touches.push_back({t, i, finger, *phase});
       if (ev.contains("angle")) {
         double angle = 0, r = 0;
         if (!number("angle", angle)) return fail(where + "\"angle\" must be a number of degrees");
@@ -245,6 +266,23 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
     } else {
       return fail(where + "is none of finger, key, button, scroll, text or a mouse move");
     }
+  }
+  // A finger that was never put down cannot move or lift: taken as it stands
+  // it would score a tap nobody made. Checked in the order the events play.
+  std::stable_sort(touches.begin(), touches.end(),
+                   [](const TouchStep& a, const TouchStep& b) { return a.t < b.t; });
+  std::vector<int> down;
+  for (const TouchStep& step : touches) {
+    auto it = std::find(down.begin(), down.end(), step.finger);
+    if (step.phase == TouchPhase::Began) {
+      if (it == down.end()) down.push_back(step.finger);
+      continue;
+    }
+    if (it == down.end())
+      return fail("event " + std::to_string(step.index) + ": finger " +
+                  std::to_string(step.finger) + " " + PhaseName(step.phase) +
+                  " without a \"began\" before it");
+    if (step.phase == TouchPhase::Ended || step.phase == TouchPhase::Canceled) down.erase(it);
   }
   return out;
 }

@@ -61,6 +61,10 @@ IoResult SeedStreamingAssets() {
 }  // namespace
 
 IoResult Application::Init(const std::vector<std::string>& args) {
+  return Init(args, Folders::Prepare);
+}
+
+IoResult Application::Init(const std::vector<std::string>& args, Folders folders) {
   AppState& s = A();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -80,6 +84,7 @@ IoResult Application::Init(const std::vector<std::string>& args) {
     auto abs = std::filesystem::absolute(s.dataDirOverride, ec);
     if (!ec) s.dataDirOverride = abs.lexically_normal().string();
   }
+  if (folders == Folders::Decide) return IoResult::Success();
   if (auto r = Directory::CreateDirectory(persistentDataPath()); !r) return r;
   Debug::SetLogFile(Path::Combine(persistentDataPath(), "log.txt"));
   if (auto r = SeedStreamingAssets(); !r) {

@@ -24,6 +24,10 @@ public:
   // seeds StreamingAssets on first start and opens the log file there.
   // Other arguments are left for the caller.
   static IoResult Init(const std::vector<std::string>& args);
+  // Prepare: all of the above. Decide: only which folders are used, for
+  // commands that read the player's files and must leave them untouched.
+  enum class Folders { Prepare, Decide };
+  static IoResult Init(const std::vector<std::string>& args, Folders folders);
 
   // The install tree's assets folder (read only): QV_ASSETS_DIR from the
   // environment, else the one compiled in.

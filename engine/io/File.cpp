@@ -1,11 +1,15 @@
 #include "engine/io/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "engine/io/Path.h"
 
@@ -21,6 +25,27 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// Temporaries of `path` left by writers that died before their rename
+// ("<name>.tmp-<pid>-<n>" whose process is gone). A live writer's, ours
+// included, is left alone: it is about to be renamed.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = Path::GetDirectoryName(path);
+  const std::string prefix = Path::GetFileName(path) + ".tmp-";
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    long pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || end == rest.data() || *end != '-' || pid <= 0) continue;
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink(Path::Combine(folder, name).c_str());
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -56,6 +81,7 @@ IoResult File::WriteAllText(const std::string& path, const std::string& text) {
   std::string folder = Path::GetDirectoryName(path);
   // Same folder as the target so the rename never crosses file systems.
   std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  RemoveStaleTemporaries(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return IoResult::Failure("cannot create " + tmp + ": " + ErrnoText(errno));
 

@@ -13,7 +13,8 @@ public:
   static std::optional<std::string> ReadAllText(const std::string& path);
   // Replaces the file atomically (temporary file in the same folder, fsync,
   // rename), so a crash leaves either the old or the new contents, never half.
-  // The parent folder must exist.
+  // Temporaries that a writer killed mid-write left beside the target are
+  // removed by the next write. The parent folder must exist.
   static IoResult WriteAllText(const std::string& path, const std::string& text);
   // True for a regular file (not a folder).
   static bool Exists(const std::string& path);

@@ -1,6 +1,7 @@
 #include "engine/io/Path.h"
 
 #include <filesystem>
+#include <iterator>
 
 namespace qv {
 
@@ -14,6 +15,24 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+std::optional<std::string> Path::Inside(std::string_view folder, std::string_view relative) {
+  namespace fs = std::filesystem;
+  if (IsPathRooted(relative) || relative.find('\0') != std::string_view::npos) return std::nullopt;
+  std::error_code ec;
+  const fs::path base =
+      fs::weakly_canonical(fs::absolute(fs::path(folder.empty() ? "." : folder), ec), ec);
+  if (ec) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(base / fs::path(relative), ec);
+  if (ec) return std::nullopt;
+  // Component by component: "/sets/a" must not count as inside "/sets/ab".
+  auto b = base.begin();
+  for (auto t = target.begin(); b != base.end() && t != target.end() && *b == *t; ++b, ++t) {
+  }
+  // A path ending in '/' has an empty last part.
+  if (b != base.end() && !(b->empty() && std::next(b) == base.end())) return std::nullopt;
+  return target.string();
+}
 
 bool Path::IsPathRooted(std::string_view path) { return !path.empty() && path.front() == '/'; }
 

@@ -33,6 +33,12 @@ public:
   // Back from a "file://" address (host empty or "localhost"); nullopt for
   // anything else or a broken escape.
   static std::optional<std::string> FromFileUri(std::string_view uri);
+  // `relative` joined onto `folder` if what it names (following every
+  // symbolic link that exists on the way) stays inside that folder (also a
+  // link's target): the resolved path. Nullopt for a rooted path, a path
+  // that climbs out with "..", or a link that leads elsewhere. For paths
+  // taken from files, which must not reach what their folder does not hold.
+  static std::optional<std::string> Inside(std::string_view folder, std::string_view relative);
 };
 
 }  // namespace qv

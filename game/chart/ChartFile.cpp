@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/io/File.h"
@@ -82,24 +83,43 @@ std::optional<std::string> FromUtf32(const std::string& bytes, bool bigEndian, s
   return out;
 }
 
-bool StartsWith(const std::string& s, std::initializer_list<unsigned char> prefix) {
-  if (s.size() < prefix.size()) return false;
-  size_t i = 0;
-  for (unsigned char c : prefix)
-    if (static_cast<unsigned char>(s[i++]) != c) return false;
+}  // namespace
+
+bool ChartFile::Decode(std::string_view& text, std::string& storage, std::string& error) {
+  // Clean UTF-8 is by far the common case and is never copied.
+  const auto starts = [&](std::initializer_list<unsigned char> prefix) {
+    if (text.size() < prefix.size()) return false;
+    size_t i = 0;
+    for (unsigned char c : prefix)
+      if (static_cast<unsigned char>(text[i++]) != c) return false;
+    return true;
+  };
+  std::optional<std::string> converted;
+  // UTF-32 LE starts like UTF-16 LE, so it is tested first.
+  if (starts({0xFF, 0xFE, 0x00, 0x00}))
+    converted = FromUtf32(std::string(text), false, error);
+  else if (starts({0x00, 0x00, 0xFE, 0xFF}))
+    converted = FromUtf32(std::string(text), true, error);
+  else if (starts({0xEF, 0xBB, 0xBF})) {
+    text.remove_prefix(3);
+    return true;
+  } else if (starts({0xFF, 0xFE}))
+    converted = FromUtf16(std::string(text), 2, false, error);
+  else if (starts({0xFE, 0xFF}))
+    converted = FromUtf16(std::string(text), 2, true, error);
+  else
+    return true;
+  if (!converted) return false;
+  storage = std::move(*converted);
+  text = storage;
   return true;
 }
 
-}  // namespace
-
 std::optional<std::string> ChartFile::DecodeText(std::string bytes, std::string& error) {
-  // UTF-32 LE starts like UTF-16 LE, so it is tested first.
-  if (StartsWith(bytes, {0xFF, 0xFE, 0x00, 0x00})) return FromUtf32(bytes, false, error);
-  if (StartsWith(bytes, {0x00, 0x00, 0xFE, 0xFF})) return FromUtf32(bytes, true, error);
-  if (StartsWith(bytes, {0xEF, 0xBB, 0xBF})) return bytes.substr(3);
-  if (StartsWith(bytes, {0xFF, 0xFE})) return FromUtf16(bytes, 2, false, error);
-  if (StartsWith(bytes, {0xFE, 0xFF})) return FromUtf16(bytes, 2, true, error);
-  return bytes;
+  std::string_view text = bytes;
+  std::string storage;
+  if (!Decode(text, storage, error)) return std::nullopt;
+  return std::string(text);
 }
 
 std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path,
@@ -120,7 +140,7 @@ std::optional<std::string> ChartFile::ReadText(const std::filesystem::path& path
     error = "cannot read " + path.string();
     return std::nullopt;
   }
-  return DecodeText(std::move(buffer).str(), error);
+  return std::move(buffer).str();
 }
 
 bool ChartFile::WriteAtomically(const std::filesystem::path& path, const std::string& text,

@@ -34,6 +34,9 @@ public:
   std::unique_ptr<QvTqv> map;
   std::optional<ChartError> error;
   std::vector<ChartError> recovered;
+  // Values that were read but changed on the way: numbers beyond what a
+  // float holds. The chart plays and writes out; the author should know.
+  std::vector<ChartError> warnings;
 
   explicit operator bool() const { return map != nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "game/chart/ChartReader.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include "game/chart/ChartFile.h"
 #include "game/chart/ChartMembers.h"
 #include "game/chart/QvTqv.h"
 
@@ -48,6 +50,41 @@ const char* FirstInvalidUtf8(const char* text, size_t size) {
   return nullptr;
 }
 
+// Deeper than any chart needs by far, and shallow enough that walking it by
+// recursion can never run out of stack.
+constexpr size_t kMaxDepth = 64;
+
+// The first bracket that opens a container deeper than kMaxDepth, or null.
+// Strings are stepped over so that brackets inside them do not count.
+const char* TooDeep(std::string_view text) {
+  size_t depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxDepth) return text.data() + i;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return nullptr;
+}
+
+// A JSON number as the float the records hold. Beyond the float range it
+// is an infinity and below it a zero, said explicitly (a plain conversion
+// of a double that no float can hold is undefined); false when the number
+// did not survive, so the author can be told.
+bool ToFloat(double d, float& out) {
+  if (std::fabs(d) > std::numeric_limits<float>::max()) {
+    out = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return false;
+  }
+  out = static_cast<float>(d);
+  return out != 0.0f || d == 0.0;
+}
+
 // Ends the whole read; caught once at the top.
 struct ReadFailure {
   std::string message;
@@ -70,6 +107,12 @@ const char* TypeName(od::value& v) {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::string NumberText(double d) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  return ec == std::errc() ? std::string(buf, end) : std::string("a number");
+}
+
 // Any 32-bit number is a set of events, named or not.
 std::optional<InteractiveEvent> EventsFromInt(int64_t i) {
   if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
@@ -89,8 +132,9 @@ const char* Finish(QvTqv& map, bool forPlay, uint32_t seen) {
 
 class Walker {
 public:
-  Walker(std::string_view text, bool forPlay, std::vector<ChartError>& recovered)
-      : text_(text), forPlay_(forPlay), recovered_(recovered) {}
+  Walker(std::string_view text, bool forPlay, std::vector<ChartError>& recovered,
+         std::vector<ChartError>& warnings)
+      : text_(text), forPlay_(forPlay), recovered_(recovered), warnings_(warnings) {}
 
   void SetDocument(od::document* doc) { doc_ = doc; }
 
@@ -138,7 +182,27 @@ public:
     if (!where || where < text_.data() || where > text_.data() + text_.size()) return;
     e.hasPosition = true;
     e.offset = static_cast<size_t>(where - text_.data());
-    ChartReader::Locate(text_, e.offset, e.line, e.column);
+    // Problems come in text order, so each is located from the one before:
+    // a chart full of them is still read in one pass.
+    if (e.offset < locatedOffset_) {
+      locatedOffset_ = 0;
+      locatedLine_ = 1;
+      locatedColumn_ = 1;
+    }
+    int line = 0, column = 0;
+    ChartReader::Locate(text_.substr(locatedOffset_), e.offset - locatedOffset_, line, column);
+    locatedColumn_ = line == 1 ? locatedColumn_ + column - 1 : column;
+    locatedLine_ += line - 1;
+    locatedOffset_ = e.offset;
+    e.line = locatedLine_;
+    e.column = locatedColumn_;
+  }
+
+  // The whole text before any walking, so no walk ever goes that deep.
+  void CheckDepth() {
+    if (const char* where = TooDeep(text_))
+      FailAt(where, "nested too deep: a chart holds at most " + std::to_string(kMaxDepth) +
+                        " levels of arrays and objects");
   }
 
   // Walks a value fully, so that even members we do not read must be JSON.
@@ -196,11 +260,18 @@ public:
   }
 
   void Float(od::value v, std::string_view member, float& out) {
-    const char* where = nullptr;
+    const char* where = Location(v);
     double d;
     auto err = v.get_double().get(d);
     if (!err) {
-      out = static_cast<float>(d);
+      if (!ToFloat(d, out)) {
+        ChartError e;
+        e.message = Quote(member) + ": " + NumberText(d) +
+                    " is outside the range of a float and reads as " +
+                    (std::isinf(out) ? (out > 0 ? "Infinity" : "-Infinity") : "0");
+        SetPosition(e, where);
+        warnings_.push_back(std::move(e));
+      }
       return;
     }
     if (err != simdjson::INCORRECT_TYPE) Fail(err);
@@ -516,8 +587,11 @@ private:
   std::string_view text_;
   bool forPlay_;
   std::vector<ChartError>& recovered_;
+  std::vector<ChartError>& warnings_;
   od::document* doc_ = nullptr;
   int noteDepth_ = 0;
+  size_t locatedOffset_ = 0;
+  int locatedLine_ = 1, locatedColumn_ = 1;
 };
 
 // The fast path. simdjson's DOM parser validates the whole text with the
@@ -554,7 +628,11 @@ private:
 
   static float Float(simdjson::dom::element e) {
     double d;
-    if (!e.get_double().get(d)) return static_cast<float>(d);
+    if (!e.get_double().get(d)) {
+      float f;
+      if (!ToFloat(d, f)) throw FastPathMiss{};  // the author is told where
+      return f;
+    }
     std::string_view s;
     if (e.get_string().get(s)) throw FastPathMiss{};
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
@@ -711,12 +789,24 @@ ChartParseResult ChartReader::Read(std::string_view text, bool forPlay) {
 }
 
 ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool allowFastPath) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   ChartParseResult result;
+  std::string converted, decodeError;
+  if (!ChartFile::Decode(text, converted, decodeError)) {
+    result.error = ChartError{"the chart is not readable text: " + decodeError};
+    return result;
+  }
   simdjson::padded_string padded(text);
   if (allowFastPath) {
-    // One parser per thread keeps its buffers between charts.
-    thread_local simdjson::dom::parser domParser;
+    // One parser per thread keeps its buffers between charts. Its depth
+    // limit is the reporting walk's, so text too deep for one is refused by
+    // both, with a position from the second.
+    thread_local simdjson::dom::parser domParser = [] {
+      simdjson::dom::parser p;
+      if (p.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth)) {
+        // Without its buffers the parser fails every chart, and each is read by the other walk.
+      }
+      return p;
+    }();
     simdjson::dom::element root;
     if (!domParser.parse(padded).get(root)) {
       try {
@@ -728,8 +818,10 @@ ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool all
     }
   }
   thread_local od::parser parser;
-  Walker walker(std::string_view(padded.data(), padded.size()), forPlay, result.recovered);
+  Walker walker(std::string_view(padded.data(), padded.size()), forPlay, result.recovered,
+                result.warnings);
   try {
+    walker.CheckDepth();
     od::document doc;
     auto err = parser.iterate(padded).get(doc);
     if (err) walker.Fail(err);
@@ -742,6 +834,7 @@ ChartParseResult ChartReader::Read(std::string_view text, bool forPlay, bool all
     result.map.reset();
     result.error = std::move(e);
     result.recovered.clear();
+    result.warnings.clear();
   }
   return result;
 }

@@ -42,6 +42,7 @@ std::optional<ChartParseResult> Load(const std::string& file, std::ostream& err)
     return std::nullopt;
   }
   for (const ChartError& e : result.recovered) Report(err, file, e, "warning");
+  for (const ChartError& e : result.warnings) Report(err, file, e, "warning");
   return result;
 }
 

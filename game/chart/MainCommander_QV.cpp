@@ -1,6 +1,9 @@
 #include "game/chart/MainCommander_QV.h"
 
 #include <filesystem>
+#include <optional>
+
+#include "engine/io/Path.h"
 
 namespace Map {
 
@@ -9,12 +12,12 @@ std::string MainCommander_QV::AbsoluteAudioPath() const {
 }
 
 std::string MainCommander_QV::AudioPathUri() const {
-  // A relative result (no chart-set folder known) is taken from the working
-  // folder rather than refused: the loader needs an absolute address.
-  std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(AbsoluteAudioPath(), ec);
-  if (ec) path = AbsoluteAudioPath();
-  const std::string text = path.lexically_normal().generic_string();
+  // The path comes from the chart, which anyone may have written: it may
+  // name only what the chart set's folder holds. Without a folder known the
+  // working folder stands in: the loader needs an absolute address.
+  const std::optional<std::string> inside = qv::Path::Inside(MapSetFolder, RelativeAudioPath);
+  if (!inside) return "";
+  const std::string text = std::filesystem::path(*inside).lexically_normal().generic_string();
   static constexpr char Hex[] = "0123456789ABCDEF";
   std::string uri = "file://";
   for (unsigned char c : text) {

@@ -29,7 +29,8 @@ public:
 
   // MapSetFolder joined with RelativeAudioPath; an absolute audio path wins.
   std::string AbsoluteAudioPath() const;
-  // AbsoluteAudioPath as a file:// address for the audio loader.
+  // The song as a file:// address for the audio loader; empty when the
+  // chart's path leads outside the chart set's folder (see qv::Path::Inside).
   std::string AudioPathUri() const;
 
   bool operator==(const MainCommander_QV&) const = default;

@@ -27,6 +27,7 @@ std::function<void()> DataContainers::UIoutput;
 qv::Ref<DataContainers> DataContainers::main;
 std::string DataContainers::filePath_;
 bool DataContainers::keepUnreadable_ = false;
+bool DataContainers::unsaved_ = false;
 
 namespace {
 
@@ -125,15 +126,19 @@ qv::IoResult DataContainers::Save(const std::string& song, NeregolLevel level) {
   const std::string folder = qv::Path::GetDirectoryName(path);
   if (!folder.empty() && !qv::Directory::Exists(folder)) {
     if (qv::IoResult made = qv::Directory::CreateDirectory(folder); !made) {
+      unsaved_ = true;
       LogError("Records not saved to " + path + ": " + made.error);
       return made;
     }
   }
   qv::IoResult written = qv::File::WriteAllText(path, ToJson(GloablData));
   if (!written) {
+    // What was not written stays in memory; the next save writes it too.
+    unsaved_ = true;
     LogError("Records not saved to " + path + ": " + written.error);
     return written;
   }
+  unsaved_ = false;
   if (UIoutput) UIoutput();
   return written;
 }
@@ -220,6 +225,11 @@ std::string AsideName(const std::string& path) {
 }  // namespace
 
 qv::IoResult DataContainers::LoadOrCreate(const std::string& path) {
+  if (unsaved_ && path == filePath_) {
+    // A new component on the same file must not read back a file that lacks
+    // the plays it failed to write: it tries to write them instead.
+    return Save("", NeregolLevel::Reality);
+  }
   filePath_ = path;
   keepUnreadable_ = false;
   if (!qv::File::Exists(path)) {
@@ -341,7 +351,10 @@ bool ReadRatings(const StoreJson& best, DataContainers::RatingMap& out, std::str
     if (!tier)
       return Fail(error, "the rating of \"" + song + "\" has an unknown tier " + item1->dump());
     if (!item2->is_number()) return Fail(error, "the rating of \"" + song + "\" is not a number");
-    out.Set(song, {*tier, item2->get<float>()});
+    const double rating = item2->get<double>();
+    if (!(std::fabs(rating) <= std::numeric_limits<float>::max()))
+      return Fail(error, "the rating of \"" + song + "\" is beyond the range of a rating");
+    out.Set(song, {*tier, static_cast<float>(rating)});
   }
   return true;
 }

@@ -68,8 +68,11 @@ public:
   static float GetNeregolDreamValue();
 
   // Writes the whole store (the arguments do not narrow it). On failure the
-  // store in memory is untouched and the error says why.
+  // store in memory is untouched, the error says why and HasUnsaved() holds
+  // until a save succeeds: the next save (or start on the same file) writes
+  // what this one could not.
   [[nodiscard]] static qv::IoResult Save(const std::string& song, NeregolLevel level);
+  static bool HasUnsaved() { return unsaved_; }
 
   // Makes sure the folder of filePath exists; does not create the file. A
   // folder that cannot be made is logged and reported.
@@ -113,6 +116,7 @@ public:
 private:
   static std::string filePath_;
   static bool keepUnreadable_;
+  static bool unsaved_;
 };
 
 }  // namespace QV::Global

@@ -41,9 +41,13 @@ bool ReadInt(const StoreJson& v, Int& out) {
 bool Read(const StoreJson& v, int32_t& out) { return ReadInt(v, out); }
 bool Read(const StoreJson& v, uint8_t& out) { return ReadInt(v, out); }
 
+// A number no float holds would be stored as an infinity, which the record
+// cannot write back (JSON has none): such a value keeps the default.
 bool Read(const StoreJson& v, float& out) {
   if (!v.is_number()) return false;
-  out = v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
   return true;
 }
 

@@ -110,6 +110,10 @@ void MainCommander::Initialize(std::shared_ptr<::Map::QvTqv> map) {
   Map = std::move(map);
   if (IsRealPlayer || !Map) return;
   const ::Map::MainCommander_QV& header = Map->MainQv;
+  if (header.AudioPathUri().empty() && !header.RelativeAudioPath.empty())
+    qv::Debug::LogWarning(
+        "MainCommander: the chart's song path leads outside its chart set's folder and is not "
+        "read");
   if (!header.AudioPathUri().empty()) {
     StartRoutine(GetClip(header.AudioPathUri(), [](qv::AudioClipRequest& request) {
       // A file that arrived but did not decode is no song: say so rather

@@ -182,6 +182,39 @@ TEST(Mixer, NonLoopingVoiceEndsAndReleasesItsClip) {
   EXPECT_FALSE(rig.mixer.Snapshot(h, snap)) << "a finished voice's handle must go stale";
 }
 
+// Silence as long as a whole day, or a billion seconds, is made without a
+// buffer: it costs nothing per second, keeps time like any clip, adds
+// nothing to the mix and ends at its length.
+TEST(Mixer, SilentClipOfAnyLengthCostsNothingAndKeepsTime) {
+  const long long before = qv::testing::HeapAllocations();
+  auto huge = AudioClip::Silence("silence", int64_t{8000} * 1000000000, 1, 8000);
+  EXPECT_LE(qv::testing::HeapAllocations() - before, 3);
+  ASSERT_TRUE(huge);
+  EXPECT_FLOAT_EQ(huge->length(), 1e9f);
+  std::vector<float> read(8, 1.0f);
+  EXPECT_TRUE(huge->GetData(read, 7999999999999));
+  for (float v : read) EXPECT_EQ(v, 0.0f);
+  EXPECT_FALSE(huge->SetData(read, 0));
+
+  Rig rig;
+  VoiceStart tone;
+  tone.clip = MonoClip(5000, kRate, [](int64_t) { return 0.25f; });
+  rig.mixer.Start(tone);
+  for (double pitch : {1.0, 1.5, -1.0}) {
+    VoiceStart s;
+    s.clip = AudioClip::Silence("silence", 500, 2, kRate);
+    s.pitch = static_cast<float>(pitch);
+    VoiceHandle h = rig.mixer.Start(s);
+    auto left = rig.Run(200);
+    for (float v : left) EXPECT_FLOAT_EQ(v, 0.25f);  // the tone alone
+    if (pitch > 0) EXPECT_NEAR(rig.Position(h), 200 * pitch, 1e-6) << pitch;
+    rig.Run(400);
+    VoiceSnapshot snap;
+    rig.mixer.Collect();
+    EXPECT_FALSE(rig.mixer.Snapshot(h, snap)) << "a silent clip ends at its length: " << pitch;
+  }
+}
+
 TEST(Mixer, StaleHandleDoesNotControlTheSlotsNextVoice) {
   Rig rig;
   VoiceStart s;

@@ -122,6 +122,17 @@ TEST(ScriptedInputTest, BadTimelinesSayWhatIsWrong) {
       {R"([{"t":0,"finger":0,"phase":"began","angle":"up"}])", "\"angle\""},
       {R"([{"t":0,"finger":0,"phase":"began","angle":1,"r":-2}])", "\"r\""},
       {R"([{"t":0,"finger":0,"phase":"tapped","x":1,"y":1}])", "phase must be began, moved"},
+      {R"([{"t":0,"x":1e39,"y":2}])", "must be numbers"},  // no float holds it
+      // A finger must touch down before it moves or lifts, in play order.
+      {R"([{"t":0,"finger":3,"phase":"moved","x":1,"y":1}])",
+       "event 0: finger 3 moved without a \"began\""},
+      {R"([{"t":1,"finger":0,"phase":"began","x":1,"y":1},{"t":0.5,"finger":0,"phase":"ended","x":1,"y":1}])",
+       "event 1: finger 0 ended without a \"began\""},
+      {R"([{"t":0,"finger":0,"phase":"began","x":1,"y":1},{"t":1,"finger":0,"phase":"ended","x":1,"y":1},)"
+       R"({"t":2,"finger":0,"phase":"stationary","x":1,"y":1}])",
+       "event 2: finger 0 stationary without a \"began\""},
+      {R"([{"t":0,"finger":0,"phase":"began","x":1,"y":1},{"t":1,"finger":1,"phase":"canceled","x":1,"y":1}])",
+       "event 1: finger 1 canceled without a \"began\""},
   };
   for (const auto& [json, expected] : cases) {
     std::string error;

@@ -6,6 +6,9 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <filesystem>
+
+#include "engine/core/Debug.h"
 #include "engine/io/Directory.h"
 #include "engine/io/File.h"
 #include "engine/io/Path.h"
@@ -32,6 +35,31 @@ TEST(FileTest, WriteLeavesNoTemporaryFilesBehind) {
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(File::WriteAllText(dir / "prefs.json", std::to_string(i)));
   EXPECT_EQ(Directory::GetFiles(dir.path()), std::vector<std::string>{dir / "prefs.json"});
+}
+
+// A writer killed between creating its temporary and renaming it leaves the
+// temporary behind; the next write of the same target clears it away, but
+// never a live writer's, nor another file's.
+TEST(FileTest, NextWriteRemovesTheTemporariesOfDeadWriters) {
+  TempDir dir;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);  // now a pid nobody holds
+  const std::string dead = std::to_string(child);
+  const std::string live = std::to_string(::getppid());
+  const std::vector<std::string> stale = {"chart.json.tmp-" + dead + "-0",
+                                          "chart.json.tmp-" + dead + "-17"};
+  const std::vector<std::string> kept = {"chart.json.tmp-" + live + "-3",  // a live writer's
+                                         "other.json.tmp-" + dead + "-0",  // another target's
+                                         "chart.json.tmp-x-0", "chart.json.bad-1"};
+  for (const auto& name : stale) ASSERT_TRUE(File::WriteAllText(dir / name, "half"));
+  for (const auto& name : kept) ASSERT_TRUE(File::WriteAllText(dir / name, "keep"));
+  ASSERT_TRUE(File::WriteAllText(dir / "chart.json", "whole"));
+  for (const auto& name : stale) EXPECT_FALSE(File::Exists(dir / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(File::Exists(dir / name)) << name;
+  EXPECT_EQ(File::ReadAllText(dir / "chart.json"), "whole");
 }
 
 TEST(FileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
@@ -108,6 +136,32 @@ TEST(FileTest, CreateDirectoryMakesParentsAndGetFilesFilters) {
   EXPECT_TRUE(Directory::GetFiles(dir / "missing").empty());
   EXPECT_EQ(Directory::GetDirectories(dir.path()),
             (std::vector<std::string>{dir / "a", dir / "folder.json"}));
+}
+
+// The log keeps the last few runs and no more: a run that logs in a loop
+// stops at its share, and the next start drops all but the newest part.
+TEST(FileTest, LogFileStaysWithinItsCap) {
+  TempDir dir;
+  const std::string log = dir / "log.txt";
+  const std::string line(99, 'x');  // 100 bytes with its newline
+  Debug::SetQuiet(true);
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_TRUE(Debug::SetLogFile(log));
+    Debug::Log("run " + std::to_string(run) + " starts");
+    for (int i = 0; i < 30000; ++i) Debug::Log(line);  // 3 MB asked for
+    Debug::CloseLogFile();
+    const auto size = std::filesystem::file_size(log);
+    EXPECT_LE(size, static_cast<uintmax_t>(Debug::kLogKeptBytes + Debug::kLogRunBytes + 200));
+  }
+  Debug::SetQuiet(false);
+  const std::string text = File::ReadAllText(log).value_or("");
+  EXPECT_NE(text.find("run 2 starts"), std::string::npos);
+  EXPECT_EQ(text.find("run 0 starts"), std::string::npos);
+  EXPECT_NE(text.find("its later lines are left out"), std::string::npos);
+  EXPECT_EQ(text.rfind('\n'), text.size() - 1);               // whole lines only
+  const std::string first = text.substr(0, text.find('\n'));  // trimmed at a line's start
+  EXPECT_TRUE(first == line || first.rfind("run ", 0) == 0 || first.rfind("[log]", 0) == 0)
+      << first.substr(0, 120);
 }
 
 }  // namespace

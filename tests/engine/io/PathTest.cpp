@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "engine/io/Directory.h"
 #include "engine/io/Path.h"
+#include "tests/support/TempDir.h"
 
 namespace qv {
 namespace {
@@ -99,6 +104,48 @@ TEST(PathTest, GlobPatterns) {
   for (const auto& c : cases)
     EXPECT_EQ(Directory::MatchesPattern(c.name, c.pattern), c.match)
         << c.name << " ~ " << c.pattern;
+}
+
+// Paths written in files may name only what their folder holds: "..",
+// rooted paths and symbolic links that lead out are refused, whatever exists.
+TEST(PathTest, InsideKeepsAPathInItsFolder) {
+  qv::testing::TempDir dir;
+  const std::string set = dir / "set";
+  std::filesystem::create_directories(set + "/sub");
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_directories(dir / "set2");
+  { std::ofstream(dir / "outside/secret.txt") << "x"; }
+  { std::ofstream(set + "/song.ogg") << "x"; }
+  std::filesystem::create_symlink(dir / "outside/secret.txt", set + "/out.ogg");
+  std::filesystem::create_symlink(dir / "outside", set + "/outdir");
+  std::filesystem::create_symlink(set + "/song.ogg", set + "/sub/again.ogg");
+  struct Case {
+    const char* relative;
+    const char* inside;  // null: refused
+  };
+  const Case cases[] = {
+      {"song.ogg", "/set/song.ogg"},
+      {"sub/../song.ogg", "/set/song.ogg"},
+      {"missing/later.ogg", "/set/missing/later.ogg"},
+      {"sub/again.ogg", "/set/song.ogg"},  // a link that stays inside
+      {"", "/set"},
+      {"../outside/secret.txt", nullptr},
+      {"sub/../../outside/secret.txt", nullptr},
+      {"../set2/x.ogg", nullptr},  // a folder whose name starts the same
+      {"/etc/passwd", nullptr},
+      {"out.ogg", nullptr},
+      {"outdir/secret.txt", nullptr},
+      {"outdir/../set/song.ogg", "/set/song.ogg"},  // the link's parent holds the set
+  };
+  const std::string root = std::filesystem::weakly_canonical(dir.path()).string();
+  for (const Case& c : cases) {
+    const std::optional<std::string> got = Path::Inside(set, c.relative);
+    if (c.inside) {
+      EXPECT_EQ(got, root + c.inside) << c.relative;
+    } else {
+      EXPECT_EQ(got, std::nullopt) << c.relative;
+    }
+  }
 }
 
 }  // namespace

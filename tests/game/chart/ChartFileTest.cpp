@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/chart/ChartFile.h"
 #include "game/chart/ChartReader.h"
@@ -422,8 +424,75 @@ TEST(ChartParse, ByteOrderMarksChooseTheEncoding) {
     const ChartParseResult r = QvTqv::Parse(dir / name);
     ASSERT_TRUE(r) << name << ": " << r.error->ToString();
     EXPECT_EQ(r.map->MainQv.MapAuthor, "譜 é") << name;
+    // The game and `play` read the same bytes by the same rule.
+    EXPECT_TRUE(QvTqv::ParseForPlay(bytes)) << name;
+    EXPECT_TRUE(QvTqv::ParseJson(bytes)) << name;
+  }
+  // One mark is the encoding; a second is text before the chart, for
+  // every reader alike.
+  for (const std::string& twice :
+       {"\xEF\xBB\xBF\xEF\xBB\xBF" + json, utf16(false).substr(0, 2) + utf16(false)}) {
+    std::ofstream(dir / "twice.json", std::ios::binary) << twice;
+    EXPECT_FALSE(QvTqv::Parse(dir / "twice.json"));
+    EXPECT_FALSE(QvTqv::ParseForPlay(twice));
+    EXPECT_FALSE(QvTqv::ParseJson(twice));
   }
   fs::remove_all(dir);
+}
+
+// Deep nesting is refused before any walk could recurse that far, by both
+// readers and both walks, with the place where the limit is passed; a chart
+// as deep as the limit still reads.
+TEST(ChartParse, NestingPastTheLimitIsRefusedWithItsPlace) {
+  auto nested = [](size_t depth) {
+    return "{\"MainQv\": {},\n \"TrackQv\": [], \"Extra\": " + std::string(depth, '[') +
+           std::string(depth, ']') + "}";
+  };
+  for (bool forPlay : {false, true}) {
+    for (bool fast : {true, false}) {
+      for (size_t depth : {64u, 1100u, 100000u}) {
+        const ChartParseResult r = ChartReader::Read(nested(depth), forPlay, fast);
+        EXPECT_FALSE(r) << depth;
+        ASSERT_TRUE(r.error) << depth;
+        EXPECT_EQ(r.error->ToString(),
+                  "line 2, column 89: nested too deep: a chart holds at most 64 levels of arrays "
+                  "and objects")
+            << depth;
+      }
+      EXPECT_TRUE(ChartReader::Read(nested(63), forPlay, fast)) << forPlay << fast;
+    }
+  }
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(QvTqv::ParseJson(R"({"MainQv": {"MapAuthor": ")" + std::string(5000, '[') +
+                               R"("}, "TrackQv": []})"));
+}
+
+// A number no float holds still reads (as an infinity or zero, as it
+// always did) but the author is told, with the member and its place.
+TEST(ChartParse, NumbersOutsideTheFloatRangeAreWarnings) {
+  const std::string text =
+      "{\"MainQv\": {\"Speed\": 1e39, \"TimeOffset\": -1e300},\n \"TrackQv\": [{\"NoteList\": "
+      "[{\"MasterNote\": {\"JudgeTime\": 1e-50, \"VisibleNoteLength\": 1e-30}}]}]}";
+  for (bool forPlay : {false, true}) {
+    for (bool fast : {true, false}) {
+      const ChartParseResult r = ChartReader::Read(text, forPlay, fast);
+      ASSERT_TRUE(r) << r.error->ToString();
+      EXPECT_TRUE(r.recovered.empty());
+      EXPECT_EQ(r.map->MainQv.Speed, std::numeric_limits<float>::infinity());
+      EXPECT_EQ(r.map->MainQv.TimeOffset, -std::numeric_limits<float>::infinity());
+      EXPECT_EQ(OnlyNote(r).JudgeTime, 0.0f);
+      EXPECT_EQ(OnlyNote(r).VisibleNoteLength, 1e-30f);  // small, but a float
+      std::vector<std::string> said;
+      for (const ChartError& e : r.warnings) said.push_back(e.ToString());
+      const std::vector<std::string> expected = {
+          "line 1, column 22: \"Speed\": 1e+39 is outside the range of a float and reads as "
+          "Infinity",
+          "line 1, column 42: \"TimeOffset\": -1e+300 is outside the range of a float and reads "
+          "as -Infinity",
+          "line 2, column 57: \"JudgeTime\": 1e-50 is outside the range of a float and reads as 0"};
+      EXPECT_EQ(said, expected);
+    }
+  }
 }
 
 TEST(ChartParse, WithFolderInfoResolvesTheAudio) {
@@ -438,8 +507,12 @@ TEST(ChartParse, WithFolderInfoResolvesTheAudio) {
   h.MapSetFolder = "/sets/My Song";
   h.RelativeAudioPath = "a#1.ogg";
   EXPECT_EQ(h.AudioPathUri(), "file:///sets/My%20Song/a%231.ogg");
-  h.RelativeAudioPath = "/elsewhere/b.ogg";  // an absolute path wins over the folder
+  h.RelativeAudioPath = "/elsewhere/b.ogg";
   EXPECT_EQ(h.AbsoluteAudioPath(), "/elsewhere/b.ogg");
+  // The chart names its song; it may not name a file outside its set.
+  EXPECT_EQ(h.AudioPathUri(), "");
+  h.RelativeAudioPath = "../other set/b.ogg";
+  EXPECT_EQ(h.AudioPathUri(), "");
 }
 
 TEST(ChartParseForPlay, TakesOnlyWhatGameplayNeeds) {

@@ -159,6 +159,40 @@ TEST(RecordsFaults, AnUnwritableFolderIsAnErrorAndMemoryIsKept) {
   EXPECT_EQ(*back, DataContainers::GloablData);
 }
 
+// A play that could not be written is not forgotten: a records component
+// started again on the same file (the next scene, the next menu) writes it
+// instead of reading back a file that lacks it.
+TEST(RecordsFaults, AnUnsavedPlayIsRetriedInsteadOfReadBack) {
+  TempDir dir;
+  const std::string folder = dir / "records";
+  const std::string file = folder + "/data.json";
+  ASSERT_TRUE(DataContainers::LoadOrCreate(file));
+  EXPECT_FALSE(DataContainers::HasUnsaved());
+  const std::string stale = ReadFile(file);
+
+  std::filesystem::rename(folder, dir / "away");
+  WriteFile(folder, "not a folder");
+  DataContainers::Updata("Inkfall", NeregolLevel::Ruin, {3, 4});
+  EXPECT_FALSE(DataContainers::Save("Inkfall", NeregolLevel::Ruin));
+  EXPECT_TRUE(DataContainers::HasUnsaved());
+
+  // The file is back as it was before the play; the next start keeps the play.
+  std::filesystem::remove(folder);
+  std::filesystem::rename(dir / "away", folder);
+  ASSERT_EQ(ReadFile(file), stale);
+  ASSERT_TRUE(DataContainers::LoadOrCreate(file));
+  EXPECT_FALSE(DataContainers::HasUnsaved());
+  EXPECT_EQ(DataContainers::GetData("Inkfall", NeregolLevel::Ruin), (std::vector<int32_t>{3, 4}));
+  auto written = DataContainers::FromJson(ReadFile(file));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, DataContainers::GloablData);
+
+  // With nothing unsaved, a start reads the file as usual.
+  WriteFile(file, stale);
+  ASSERT_TRUE(DataContainers::LoadOrCreate(file));
+  EXPECT_TRUE(DataContainers::GetData("Inkfall", NeregolLevel::Ruin).empty());
+}
+
 TEST(RecordsFaults, FirstStartInAnUnusableFolderReportsIt) {
   TempDir dir;
   WriteFile(dir / "blocker", "x");

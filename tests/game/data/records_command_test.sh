@@ -38,4 +38,21 @@ set +e
 [ $? -eq 2 ] || fail "unknown argument not refused"
 "$bin" records --data-dir >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--data-dir without a folder not refused"
+
+# A records file that is there but cannot be read is an error, never an
+# empty store.
+rm -f "$records"
+mkdir "$records"
+if "$bin" records --data-dir "$dir" >"$dir/out" 2>"$dir/err"; then
+  fail "a folder in place of the records was listed as an empty store: $(cat "$dir/out")"
+fi
+grep -qF "unreadable" "$dir/err" || fail "no reason given for the folder: $(cat "$dir/err")"
+rmdir "$records"
+
+# Listing leaves the data folder exactly as it was: no log, no first-start
+# copies, nothing created.
+fresh="$dir/fresh"
+mkdir "$fresh"
+"$bin" records --data-dir "$fresh" >/dev/null || fail "listing an empty data folder failed"
+[ -z "$(ls -A "$fresh")" ] || fail "listing wrote into the data folder: $(ls -A "$fresh")"
 echo "records command: ok"
