@@ -41,8 +41,9 @@ endfunction()
 # every case runs in its own process so process-wide statics start fresh.
 # SERIAL keeps its cases from running beside others: for tests that measure
 # real time. GL marks a program that opens a GL context: Mesa's software
-# driver leaks a record per context and is unloaded before the leak check,
-# so those programs skip only the leak check (tests/support/NoLeakCheck.cpp).
+# driver leaks a few records per context, which the one suppression file
+# names (tests/support/gl-driver-leaks.supp, read through
+# tests/support/GlDriverKept.cpp); the leak check stays on.
 function(qv_add_test name)
   cmake_parse_arguments(A "SERIAL;GL" "" "SOURCES;DEPS" ${ARGN})
   set(serial FALSE)
@@ -52,7 +53,7 @@ function(qv_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(A_GL)
-    target_link_libraries(${name} PRIVATE qv_no_leak_check)
+    target_link_libraries(${name} PRIVATE qv_gl_driver_kept)
   endif()
   target_compile_definitions(${name} PRIVATE
     QV_TESTS_DATA_DIR="${QV_TESTS_DATA_DIR}" QV_ASSETS_DIR="${QV_ASSETS_DIR}")

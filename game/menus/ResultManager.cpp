@@ -28,6 +28,7 @@ void ResultManager::Init(const QV::Data::ResultData& last,
   ResultData = last;
   LevelData = std::move(from);
   BestScore = score;
+  SaveProblem.clear();
   if (!IsNewBest || !LevelData) return;
   using QV::Global::DataContainers;
   DataContainers::UpdataBest(LevelData->songName, LevelData->TargetDiff, last.ND);
@@ -35,8 +36,10 @@ void ResultManager::Init(const QV::Data::ResultData& last,
   // The best is in memory either way; a file that cannot be written must not
   // pass unnoticed, since the next run would lose it.
   if (qv::IoResult saved = DataContainers::Save(LevelData->songName, LevelData->TargetDiff);
-      !saved.ok)
+      !saved.ok) {
     qv::Debug::LogError("ResultManager: the new best was not written: " + saved.error);
+    SaveProblem = saved.error;
+  }
 }
 
 void ResultManager::InitPartner(const QV::Data::CharaData& charaDate) { CharaData = charaDate; }
@@ -89,6 +92,13 @@ void ResultManager::OnAwake() {
   }
   QV::Utils::Singleton::MonoSingleton<QV::GameUI::Settings::SettingsManager>::SetSceneToDo(
       SceneTable::ResultScene);
+  if (saveNotice) {
+    saveNotice->SetText(SaveProblem.empty()
+                            ? std::string()
+                            : "This best could not be saved (" + SaveProblem +
+                                  "). It stays in the game and is saved with the next result.");
+    saveNotice->gameObject().SetActive(!SaveProblem.empty());
+  }
   if (backButton) backButton->onClick.Add(this, &ResultManager::BackClick);
   if (restartButton) restartButton->onClick.Add(this, &ResultManager::RestartClick);
 }

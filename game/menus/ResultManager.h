@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "game/data/CharaData.h"
@@ -28,6 +29,9 @@ public:
   inline static std::shared_ptr<QV::Data::LevelData> LevelData;
   inline static int32_t BestScore = 0;  // the score of the last play
   inline static std::optional<QV::Data::CharaData> CharaData;
+  // Why the new best could not be written, empty when it was; the screen
+  // says so, since the player would otherwise find it gone next time.
+  inline static std::string SaveProblem;
 
   qv::Ref<qv::Image> bg;
   qv::Ref<qv::Image> illustration;
@@ -37,6 +41,7 @@ public:
   qv::Ref<qv::Image> partner;
   std::array<std::shared_ptr<qv::Sprite>, 6> results{};  // score-mark pictures, worst first
   qv::Ref<qv::Button> backButton, restartButton;
+  qv::Ref<qv::Text> saveNotice;  // shown only when the best was not written
 
   // Fills the statics; a new best goes into the records (and the file) here.
   static void Init(const QV::Data::ResultData& last, std::shared_ptr<QV::Data::LevelData> from,

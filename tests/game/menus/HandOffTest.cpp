@@ -237,3 +237,38 @@ TEST(ResultScreen, ShowsTheOutcomeAndKeepsThePartnerPictureWhenThereIsNone) {
   EXPECT_EQ(QV::Utils::Singleton::MonoSingleton<QV::GameUI::Settings::SettingsManager>::SceneToDo(),
             SceneTable::ResultScene);
 }
+
+// A new best that cannot be written is said on the result screen, and the
+// next result's save writes it too.
+TEST(ResultScreen, ABestThatCouldNotBeSavedIsShownAndSavedLater) {
+  qv::testing::TempDir dir;
+  const std::string folder = dir / "records";
+  ASSERT_TRUE(DataContainers::LoadOrCreate(folder + "/data.json"));
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "a file where the folder was";
+  auto level = Level("Quiet Margin", NeregolLevel::Twist, 12.5f);
+  QV::Data::ResultData r;
+  r.Tally({0, 0, 100});
+  r.Score = 990000;
+  ResultManager::Init(r, level, r.Score, true);
+  EXPECT_FALSE(ResultManager::SaveProblem.empty());
+  EXPECT_TRUE(DataContainers::HasUnsaved());
+
+  qv::GameObject* go = qv::GameObject::Create("result");
+  go->SetActive(false);
+  auto* m = go->AddComponent<ResultManager>();
+  m->saveNotice = qv::GameObject::Create("notice", &go->transform())->AddComponent<qv::Text>();
+  go->SetActive(true);
+  EXPECT_TRUE(m->saveNotice->gameObject().activeSelf());
+  EXPECT_NE(m->saveNotice->text().find("could not be saved"), std::string::npos)
+      << m->saveNotice->text();
+
+  // The folder is back: the next result writes both plays.
+  std::filesystem::remove(folder);
+  ResultManager::Init(r, Level("Inkfall", NeregolLevel::Ruin, 9), r.Score, true);
+  EXPECT_TRUE(ResultManager::SaveProblem.empty());
+  auto stored = DataContainers::FromJson(ReadFile(folder + "/data.json"));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->Charts.Contains("Quiet Margin"));
+  EXPECT_TRUE(stored->Charts.Contains("Inkfall"));
+}
