@@ -161,7 +161,8 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view json,
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& ex) {
+  } catch (const nlohmann::json::exception& ex) {
+    // Not only syntax: a number too big for a double ("1E400") is refused too.
     return fail(std::string("scripted input is not valid JSON: ") + ex.what());
   }
   if (!doc.is_array()) return fail("scripted input must be a JSON array of events");

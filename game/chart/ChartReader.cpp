@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
@@ -83,6 +84,32 @@ bool ToFloat(double d, float& out) {
   }
   out = static_cast<float>(d);
   return out != 0.0f || d == 0.0;
+}
+
+// -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, the whole of it.
+bool IsJsonNumber(std::string_view s) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  if (i < s.size() && s[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    return false;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == s.size();
 }
 
 // Ends the whole read; caught once at the top.
@@ -205,6 +232,27 @@ public:
                         " levels of arrays and objects");
   }
 
+  // simdjson's two parsers part ways on numbers with absurdly long
+  // exponents ("1e-0511111111111111111111" is 0): the DOM reads them, the
+  // on-demand parser calls them broken. Both walks must read a chart alike,
+  // so such a number is read from its text here, the way the DOM reads it;
+  // one that no double holds stays an error in both.
+  simdjson::error_code Double(od::value& v, double& d) {
+    const auto err = v.get_double().get(d);
+    if (err != simdjson::NUMBER_ERROR) return err;
+    std::string_view raw = v.raw_json_token();
+    while (!raw.empty() &&
+           (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+      raw.remove_suffix(1);
+    if (!IsJsonNumber(raw)) return err;
+    const std::string text(raw);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(parsed)) return err;
+    d = parsed;
+    return simdjson::SUCCESS;
+  }
+
   // Walks a value fully, so that even members we do not read must be JSON.
   void Skip(od::value v) {
     od::json_type t;
@@ -234,7 +282,7 @@ public:
       }
       case od::json_type::number: {
         double d;
-        Check(v.get_double().get(d));
+        Check(Double(v, d));
         break;
       }
       case od::json_type::string: {
@@ -262,7 +310,7 @@ public:
   void Float(od::value v, std::string_view member, float& out) {
     const char* where = Location(v);
     double d;
-    auto err = v.get_double().get(d);
+    auto err = Double(v, d);
     if (!err) {
       if (!ToFloat(d, out)) {
         ChartError e;
@@ -302,7 +350,7 @@ public:
     if (err != simdjson::INCORRECT_TYPE && err != simdjson::NUMBER_OUT_OF_RANGE) Fail(err);
     where = Location(v);
     double d;
-    auto derr = v.get_double().get(d);
+    auto derr = Double(v, d);
     if (!derr) {
       if (std::trunc(d) == d && std::fabs(d) < 9.0e18) {
         out = static_cast<int64_t>(d);

@@ -122,7 +122,8 @@ TEST(ScriptedInputTest, BadTimelinesSayWhatIsWrong) {
       {R"([{"t":0,"finger":0,"phase":"began","angle":"up"}])", "\"angle\""},
       {R"([{"t":0,"finger":0,"phase":"began","angle":1,"r":-2}])", "\"r\""},
       {R"([{"t":0,"finger":0,"phase":"tapped","x":1,"y":1}])", "phase must be began, moved"},
-      {R"([{"t":0,"x":1e39,"y":2}])", "must be numbers"},  // no float holds it
+      {R"([{"t":0,"x":1e39,"y":2}])", "must be numbers"},     // no float holds it
+      {R"([{"t":0,"x":33.2E493,"y":2}])", "not valid JSON"},  // nor any double
       // A finger must touch down before it moves or lifts, in play order.
       {R"([{"t":0,"finger":3,"phase":"moved","x":1,"y":1}])",
        "event 0: finger 3 moved without a \"began\""},

@@ -467,6 +467,31 @@ TEST(ChartParse, NestingPastTheLimitIsRefusedWithItsPlace) {
                                R"("}, "TrackQv": []})"));
 }
 
+// The two walks read every number alike, also those whose exponent runs on
+// for dozens of digits; a number no double holds is refused by both.
+TEST(ChartParse, BothWalksReadNumbersWithLongExponentsAlike) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1e-0511111111111111111111111111111111", true},
+      {"0.000000E000000000000000000000000000006367902", true},
+      {"-2.5e-00000000000000000000000000000000000001", true},
+      {"1e400", false},
+      {"1e0000000000000000000000000000000000000400", false},
+  };
+  for (const auto& [number, reads] : cases) {
+    const std::string text = ChartWithHeader(std::string("\"TimeOffset\": ") + number);
+    for (bool forPlay : {false, true}) {
+      for (bool fast : {true, false}) {
+        const ChartParseResult r = ChartReader::Read(text, forPlay, fast);
+        EXPECT_EQ(bool(r), reads) << number << (fast ? " fast" : " positions");
+        if (r && std::string(number).rfind("-2.5", 0) == 0)
+          EXPECT_EQ(r.map->MainQv.TimeOffset, -0.25f);
+        else if (r)
+          EXPECT_EQ(r.map->MainQv.TimeOffset, 0.0f);
+      }
+    }
+  }
+}
+
 // A number no float holds still reads (as an infinity or zero, as it
 // always did) but the author is told, with the member and its place.
 TEST(ChartParse, NumbersOutsideTheFloatRangeAreWarnings) {
