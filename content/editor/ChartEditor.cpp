@@ -38,13 +38,15 @@ const qv::Color kStep(0.5f, 0.55f, 0.7f, 0.14f);
 const qv::Color kTrack(0.35f, 0.75f, 1.0f, 0.35f);
 const qv::Color kChosenTrack(0.45f, 0.9f, 1.0f, 0.8f);
 
-bool Ctrl() {
-  return qv::Input::GetKey(qv::KeyCode::LeftControl) ||
-         qv::Input::GetKey(qv::KeyCode::RightControl);
+// Down at any moment of this frame: a quick chord can press or let go of
+// the modifier in the same frame as the key, and it still counts.
+bool Held(qv::KeyCode a, qv::KeyCode b) {
+  for (qv::KeyCode k : {a, b})
+    if (qv::Input::GetKey(k) || qv::Input::GetKeyDown(k) || qv::Input::GetKeyUp(k)) return true;
+  return false;
 }
-bool Shift() {
-  return qv::Input::GetKey(qv::KeyCode::LeftShift) || qv::Input::GetKey(qv::KeyCode::RightShift);
-}
+bool Ctrl() { return Held(qv::KeyCode::LeftControl, qv::KeyCode::RightControl); }
+bool Shift() { return Held(qv::KeyCode::LeftShift, qv::KeyCode::RightShift); }
 
 const char* KindName(int kind) {
   static const char* names[] = {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"};
@@ -680,6 +682,8 @@ void ChartEditor::Go(const std::string& scene) {
     return;
   }
   if (MainCommander::IsPlay) SourcePlayer::SourcePlayer::TogglePlay();
+  // The view is kept while its camera still exists.
+  if (Main::MainSystem* hub = Main::MainSystem::main.get()) hub->Save();
   QV::GameUI::Global::TransitionManager::DoScene(scene, QV::GameUI::Global::SceneTable::Black);
 }
 

@@ -146,8 +146,12 @@ TEST(EditorEndToEnd, PlaceMoveDeleteUndoSaveThenTheChartPlaysToFullScore) {
   };
   EXPECT_EQ(notes, expected);
   EXPECT_FALSE(fs::exists(set + "/Sketch.json.autosave")) << "saved: no crash copy is left";
-  EXPECT_TRUE(fs::exists(dir / "data/StreamingAssets/EditorView/Sketch/Movement.json"))
-      << "the view is kept for the next visit";
+  const auto view =
+      qv::File::ReadAllText(dir / "data/StreamingAssets/EditorView/Sketch/Movement.json");
+  ASSERT_TRUE(view) << "the view is kept for the next visit";
+  const nlohmann::json v = nlohmann::json::parse(*view, nullptr, false);
+  EXPECT_FLOAT_EQ(v.value("y", 0.0f), 3.5f) << *view;
+  EXPECT_FLOAT_EQ(v.value("orthographicSize", 0.0f), 5.0f) << *view;
 
   const auto [played, result] = Shell(std::string(QV_QUILLVERSE) + " play " +
                                       Quote(set + "/Sketch.json") + " --auto --headless --json");

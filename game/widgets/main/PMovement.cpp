@@ -85,6 +85,13 @@ Movement_Map PMovement::Save() {
 }
 
 void PMovement::OnSave(const std::string& path) {
+  // Without its camera (gone with its scene) there is no view to keep, and
+  // the defaults must not overwrite the one saved before.
+  if (!MainCamera()) {
+    qv::Debug::LogWarning("the view has no camera; " + qv::Path::Combine(path, FileName) +
+                          " is left as it was");
+    return;
+  }
   const Movement_Map map = Save();
   const nlohmann::ordered_json j = {
       {"x", map.x}, {"y", map.y}, {"orthographicSize", map.orthographicSize}, {"speed", map.speed}};

@@ -92,6 +92,21 @@ TEST_F(HubAndViewTest, TheViewIsSavedToMovementJsonAndRestoredWithTheCameraBackA
   EXPECT_FLOAT_EQ(view->speed, 30);
 }
 
+TEST_F(HubAndViewTest, AViewWhoseCameraIsGoneLeavesTheSavedViewAlone) {
+  PMovement* view = View(30);
+  MainSystem* hub = Hub();
+  Frame();
+  camera->transform().SetPosition(qv::Vector3(3, -2, -10));
+  hub->Save();
+  qv::Destroy(&camera->gameObject());
+  Frame();
+  ASSERT_FALSE(view->MainCamera());
+  hub->Save();
+  const auto text = qv::File::ReadAllText(qv::Path::Combine(Folder(), "Movement.json"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(nlohmann::json::parse(*text)["x"], 3.0) << "not overwritten with the defaults";
+}
+
 TEST_F(HubAndViewTest, ADamagedViewFileGivesTheDefaultsAndOnlyAViewRecordIsTaken) {
   PMovement* view = View(3);
   ASSERT_TRUE(qv::Directory::CreateDirectory(Folder()));
