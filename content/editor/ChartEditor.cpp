@@ -539,6 +539,11 @@ void ChartEditor::Place(qv::Vector3 world) {
   track_ = placed.track;
   selection_ = {placed};
   AfterEdit();
+  char line[96];
+  std::snprintf(line, sizeof line, "Placed a %s at %.3f s, position %g.",
+                KindName(static_cast<int>(note.Type)), note.JudgeTime,
+                note.TrackValue + trackValue);
+  Status(line);
 }
 
 void ChartEditor::DeleteSelection() {

@@ -51,8 +51,13 @@ wait_log() {  # text timeout-seconds
     sleep 0.2
   done
 }
-wait_log "editor: Click the board" 20
-sleep 0.5
+wait_log "editor: Click the board" 30
+# The window has to be up and taking events before the first click.
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name "." >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1.5
 
 # Screen points of a chart time and position on a first visit (top-left
 # origin, as X counts): 72 pixels a unit, 4 units a second, 20 positions a unit.
@@ -60,16 +65,18 @@ at() { awk -v t="$1" -v v="$2" 'BEGIN { printf "%d %d", 640 + 72 * v * 0.05, 360
 click() { xdotool mousemove $1 $2 sleep 0.15 click 1 sleep 0.3; }
 
 click $(at 0.5 -50)
+wait_log "editor: Placed a Tap at 0.500 s, position -50." 10
 click $(at 1.0 25)
+wait_log "editor: Placed a Tap at 1.000 s, position 25." 10
 xdotool key ctrl+z sleep 0.3
-wait_log "editor: Undone." 5
+wait_log "editor: Undone." 10
 xdotool key ctrl+y sleep 0.3
-wait_log "editor: Redone." 5
+wait_log "editor: Redone." 10
 # Two wheel notches up: the song moves on two grid steps (0.25 s each at 60 beats a minute).
 xdotool mousemove $(at 1.5 0) sleep 0.2 click 4 sleep 0.1 click 4 sleep 0.4
 import -window root "$work/editor.png"
 xdotool key ctrl+s sleep 0.5
-wait_log "editor: Saved " 5
+wait_log "editor: Saved " 10
 xdotool key Escape
 wait_log "chart sets: " 10
 import -window root "$work/list.png"
