@@ -41,7 +41,8 @@ done
 [ -n "$display" ] || { echo "skipped: no X server could start"; exit 77; }
 export DISPLAY="$display"
 
-SDL_AUDIODRIVER=dummy "$game" edit Sketch --data-dir "$work/data" >"$log" 2>&1 &
+# A window on our X server, whatever driver the test run chose for the others.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" edit Sketch --data-dir "$work/data" >"$log" 2>&1 &
 game_pid=$!
 wait_log() {  # text timeout-seconds
   local deadline=$((SECONDS + $2))
@@ -53,10 +54,12 @@ wait_log() {  # text timeout-seconds
 }
 wait_log "editor: Click the board" 30
 # The window has to be up and taking events before the first click.
+shown=""
 for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --name "." >/dev/null 2>&1 && break
+  xdotool search --onlyvisible --name "." >/dev/null 2>&1 && { shown=1; break; }
   sleep 0.1
 done
+[ -n "$shown" ] || { echo "no editor window on $DISPLAY"; exit 1; }
 sleep 1.5
 
 # Screen points of a chart time and position on a first visit (top-left
