@@ -43,8 +43,26 @@ void TrackController::UpdateObject() {
   if (main && main->IsRealPlayer) SetEnabled(false);
 }
 
+namespace {
+// Every transform from here to the root leaves things where they are. Read
+// from the parts, which costs a few compares where the matrix chain costs a
+// product per level, for every track with a note in the air, every frame.
+bool PlainlyUntransformed(const qv::Transform* t) {
+  for (; t; t = t->parent()) {
+    const qv::Vector3 p = t->localPosition(), s = t->localScale();
+    const qv::Quaternion q = t->localRotation();
+    if (p.x != 0 || p.y != 0 || p.z != 0 || s.x != 1 || s.y != 1 || s.z != 1 || q.x != 0 ||
+        q.y != 0 || q.z != 0 || q.w != 1)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 void TrackController::TakeWorldSpace() const {
-  notesInWorldSpace_ = transform().localToWorldMatrix() == glm::mat4(1.0f);
+  // Parts that are not plainly the identity may still multiply out to it.
+  notesInWorldSpace_ =
+      PlainlyUntransformed(&transform()) || transform().localToWorldMatrix() == glm::mat4(1.0f);
   worldSpaceFrame_ = qv::Time::frameCount();
 }
 
