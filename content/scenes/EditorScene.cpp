@@ -82,8 +82,7 @@ void BuildEditor(const qv::content::PlaybackStage& stage) {
   if (qv::Transform* holder = stage.background->transform().parent())
     holder->gameObject().SetActive(false);
   stage.triangle->SetActive(false);
-  for (int i = 0; i < stage.startVec->transform().childCount(); ++i)
-    stage.startVec->transform().GetChild(i)->gameObject().SetActive(false);
+  stage.arc->SetActive(false);
 
   if (!Main::MainSystem::main)
     qv::GameObject::Create("MainSystem")->AddComponent<Main::MainSystem>();

@@ -74,12 +74,18 @@ std::shared_ptr<AnimatorController> RatingBoardAnimation() {
   return controller;
 }
 
+// Side of a banner's picture in canvas units: a note as big as a landed one.
+constexpr float BannerPicture = 72;
+
 Template BannerTemplate() {
   return {"Activity/Banner", [](Transform* parent) {
             GameObject* root = GameObject::Create<RectTransform>("Banner", parent);
             auto& rt = static_cast<RectTransform&>(root->transform());
-            rt.SetSizeDelta(Vector2(560, 150));
-            root->AddComponent<Image>()->SetRaycastTarget(false);
+            // A note picture is square: a wide box would squash it flat.
+            rt.SetSizeDelta(Vector2(BannerPicture, BannerPicture));
+            auto* picture = root->AddComponent<Image>();
+            picture->SetRaycastTarget(false);
+            picture->SetPreserveAspect(true);
             GameObject* caption =
                 menu::At("Caption", root, Vector2(0.5f, 0), Vector2(0, -44), Vector2(760, 40));
             auto* text = caption->AddComponent<Text>();

@@ -48,14 +48,17 @@ PlaybackStage BuildPlaybackStage(const PlaybackStageOptions& options) {
   s.triangle->transform().SetLocalScale(Vector3(2.2f, 2.2f, 1));
   s.startVec = GameObject::Create("StartVec");
   s.startVec->transform().SetPosition(options.centre);
-  // The arc the notes land on, drawn at the conductor's radius.
-  GameObject* arc = GameObject::Create("JudgementArc", &s.startVec->transform());
-  auto* arcRenderer = arc->AddComponent<SpriteRenderer>();
+  // The arc the notes land on, drawn at the conductor's radius. It stands
+  // beside the centre object, not under it: the player's mask setting scales
+  // the centre object, and the arc must stay where the notes land.
+  s.arc = GameObject::Create("JudgementArc");
+  s.arc->transform().SetPosition(options.centre);
+  auto* arcRenderer = s.arc->AddComponent<SpriteRenderer>();
   arcRenderer->SetSprite(Resources::Load<Sprite>(
       std::string(UIController::SpriteController::ImageFolder) + "JudgementArc"));
   arcRenderer->SetSortingOrder(-5);
   const float arcScale = options.radius / Rules::ArcPictureRadius;
-  arc->transform().SetLocalScale(Vector3(arcScale, arcScale, 1));
+  s.arc->transform().SetLocalScale(Vector3(arcScale, arcScale, 1));
   s.mainElementObj = GameObject::Create("MainElement");
 
   s.music = GameObject::Create("SourcePlayer")->AddComponent<SourcePlayer::SourcePlayer>();

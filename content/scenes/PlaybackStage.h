@@ -40,7 +40,8 @@ struct PlaybackStageOptions {
 };
 
 // What a scene that shows a chart needs: the camera, the background and the
-// triangle behind the circle, the circle's centre, the parent of the tracks,
+// triangle behind the circle, the circle's centre, the arc drawn on the
+// circle, the parent of the tracks,
 // the music player, the themes, the hit sounds, the conductor and the touch
 // controller.
 struct PlaybackStage {
@@ -48,6 +49,7 @@ struct PlaybackStage {
   GameObject* background = nullptr;
   GameObject* triangle = nullptr;
   GameObject* startVec = nullptr;
+  GameObject* arc = nullptr;
   GameObject* mainElementObj = nullptr;
   SourcePlayer::SourcePlayer* music = nullptr;
   Main::ThemeController* themes = nullptr;
