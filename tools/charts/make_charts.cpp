@@ -165,9 +165,10 @@ void UpdateCatalogue(const fs::path& folder, const std::vector<Measured>& levels
                      {"inTangent", 0.0},
                      {"outTangent", 0.0}});
     curve.push_back({{"time", 1.0}, {"value", 0.0}, {"inTangent", 0.0}, {"outTangent", 0.0}});
+    // Under the combo counter and above the circle's centre, where notes start.
     banners.push_back({{"StartTime", std::round(l.start * 1000) / 1000},
                        {"EndTime", std::round(endTime * 1000) / 1000},
-                       {"Pos", {0.0, 260.0}},
+                       {"Pos", {0.0, 210.0}},
                        {"Size", {1.0, 1.0, 1.0}},
                        {"Rotation", {0.0, 0.0, 0.0}},
                        {"text", text},

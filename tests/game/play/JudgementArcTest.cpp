@@ -68,8 +68,8 @@ TEST_P(JudgementArcTest, EveryLandingPointIsOnTheDrawnArcOnScreenAndUnderTheFing
 
     // A finger on that spot is read at the note's angle, well inside the window.
     const qv::Vector3 touched = stage_.touch->TouchWorldPoint(p.x, p.y);
-    const float off = std::fabs(Rules::AngleAround(centre.position(), touched) - a) *
-                      Rules::RadiansToDegrees;
+    const float off =
+        std::fabs(Rules::AngleAround(centre.position(), touched) - a) * Rules::RadiansToDegrees;
     EXPECT_LT(off, 2.0f);
     EXPECT_LT(touched.y - centre.position().y, Rules::MaxHeightAboveCentre);
   }
