@@ -90,11 +90,17 @@ sleep 1.5
 shot chapter-select-second
 click_until Scenes/LevelSelectionScene $CHAPTER_START
 # The level select keeps the tier in the stored settings: Illusion is 2.
-for try in 1 2 3 4 5; do
+# Each click waits for the stored tier to change before the next, so a slow
+# write on a loaded machine cannot turn one step into two.
+tier() { grep -o 'HistoryDiff\\":[0-9]*' "$data/prefs.json" 2>/dev/null | grep -o '[0-9]*$' || true; }
+for try in 1 2 3 4 5 6 7 8; do
+  [ "$(tier)" = 2 ] && break
+  before="$(tier)"
   click $LEVEL_TIER
-  sleep 1
-  grep -q 'HistoryDiff\\":2' "$data/prefs.json" && break
+  deadline=$((SECONDS + 8))
+  while [ "$(tier)" = "$before" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
 done
+[ "$(tier)" = 2 ] || { echo "the tier button did not reach Illusion (stored: $(tier))"; exit 1; }
 shot level-select
 click_until Scenes/GameplayScene $LEVEL_START
 sleep 2.5

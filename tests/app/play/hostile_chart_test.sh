@@ -51,22 +51,38 @@ run deep_play 1 play "$dir/deep.json" --headless --auto
 has deep_play err "line 1, column 80: nested too deep"
 
 # 16,000 bad note members are all reported, quickly: each is located from
-# the one before it, not from the start of the text.
-{
+# the one before it, not from the start of the text. Linear is judged against
+# a quarter of the members timed the same way (a rescan per warning made it
+# sixteen times slower), so a loaded or sanitized run cannot fail it on time.
+bad_members() {  # count
   printf '{"MainQv": {"RelativeAudioPath": "a.ogg"}, "TrackQv": [{"NoteList": ['
-  for ((i = 0; i < 16000; i++)); do
+  for ((i = 0; i < $1; i++)); do
     [ $i -gt 0 ] && printf ','
     printf '\n{"MasterNote": {"JudgeTime": "soon"}, "UnrealNotes": []}'
   done
   printf ']}]}\n'
-} >"$dir/bad_members.json"
-start=$(date +%s%N)
-run bad_members 0 chart check "$dir/bad_members.json"
-took=$((($(date +%s%N) - start) / 1000000))
+}
+best_ms() {  # name: sets best to the faster of two runs, in ms
+  local t
+  best=""
+  for _ in 1 2; do
+    t=$(date +%s%N)
+    run "$1" 0 chart check "$dir/$1.json"
+    t=$((($(date +%s%N) - t) / 1000000))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+}
+bad_members 16000 >"$dir/bad_members.json"
+bad_members 4000 >"$dir/bad_quarter.json"
+best_ms bad_members
+took=$best
+best_ms bad_quarter
+quarter=$best
 [ "$(grep -c ': warning: "JudgeTime" should be a number' "$dir/bad_members.err")" -eq 16000 ] ||
   fail "bad_members: not every bad member was reported"
 has bad_members err "bad_members.json:16001:30: warning"
-[ "$took" -lt 5000 ] || fail "bad_members: chart check took $took ms"
+[ "$took" -le $((8 * quarter + 200)) ] ||
+  fail "bad_members: 16,000 members took $took ms, 4,000 took $quarter ms"
 
 # One byte-order mark is taken by every reader, in every encoding; a second
 # is refused by every reader.

@@ -32,7 +32,7 @@ TEST(HeardClock, ChartClockIsTheMixerPositionLessTheReportedLatency) {
   ASSERT_FALSE(qv::AudioSettings::usingNullDevice()) << "needs SDL's dummy output";
   qv::content::PlaybackStageOptions options;
   options.conductor = false;
-  qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);
+  [[maybe_unused]] qv::content::PlaybackStage stage = qv::content::BuildPlaybackStage(options);
   loop.RunFrame();  // the music player makes its source
   qv::AudioSource* music = SourcePlayer::SourcePlayer::source;
   ASSERT_TRUE(music);
