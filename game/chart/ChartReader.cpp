@@ -76,11 +76,20 @@ const char* TooDeep(std::string_view text) {
 // A JSON number as the float the records hold. Beyond the float range it
 // is an infinity and below it a zero, said explicitly (a plain conversion
 // of a double that no float can hold is undefined); false when the number
-// did not survive, so the author can be told.
+// did not survive, so the author can be told. Numbers between the largest
+// float and the halfway point to the next power of two round to the
+// largest float: its shortest form, 3.4028235e+38, is one of them.
 bool ToFloat(double d, float& out) {
-  if (std::fabs(d) > std::numeric_limits<float>::max()) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr double kHalfwayToInfinity = 0x1.ffffffp+127;
+  const double size = std::fabs(d);
+  if (size >= kHalfwayToInfinity) {
     out = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     return false;
+  }
+  if (size > kMax) {
+    out = d > 0 ? kMax : -kMax;
+    return true;
   }
   out = static_cast<float>(d);
   return out != 0.0f || d == 0.0;

@@ -520,6 +520,46 @@ TEST(ChartParse, NumbersOutsideTheFloatRangeAreWarnings) {
   }
 }
 
+// The largest floats are written in their shortest form, 3.4028235e+38,
+// which as a double lies just above the float maximum but rounds to it: it
+// must read back as itself, silently, not as an infinity.
+TEST(ChartParse, TheLargestFloatsReadBackAsThemselves) {
+  const float max = std::numeric_limits<float>::max();
+  QvTqv map = QvTqv::MakeNew("", "song.ogg");
+  map.MainQv.Speed = max;
+  map.MainQv.TimeOffset = -max;
+  const std::string written = map.Save();
+  ASSERT_NE(written.find("3.4028235e+38"), std::string::npos) << written;
+  // Up to the halfway point to the next power of two a number rounds to
+  // the maximum; from there on it is an infinity.
+  const struct {
+    const char* number;
+    float reads;
+    bool warned;
+  } cases[] = {
+      {"3.4028235e38", max, false},
+      {"-3.4028235677973362e38", -max, false},
+      {"3.4028235677973366e38", std::numeric_limits<float>::infinity(), true},
+      {"3.5e38", std::numeric_limits<float>::infinity(), true},
+  };
+  for (bool forPlay : {false, true}) {
+    for (bool fast : {true, false}) {
+      const ChartParseResult back = ChartReader::Read(written, forPlay, fast);
+      ASSERT_TRUE(back) << back.error->ToString();
+      EXPECT_TRUE(back.warnings.empty()) << back.warnings[0].ToString();
+      EXPECT_EQ(back.map->MainQv.Speed, max);
+      EXPECT_EQ(back.map->MainQv.TimeOffset, -max);
+      for (const auto& c : cases) {
+        const ChartParseResult r =
+            ChartReader::Read(ChartWithHeader(std::string("\"Speed\": ") + c.number), forPlay, fast);
+        ASSERT_TRUE(r) << c.number;
+        EXPECT_EQ(r.map->MainQv.Speed, c.reads) << c.number;
+        EXPECT_EQ(r.warnings.empty(), !c.warned) << c.number << (fast ? " fast" : " positions");
+      }
+    }
+  }
+}
+
 TEST(ChartParse, WithFolderInfoResolvesTheAudio) {
   const ChartParseResult r = QvTqv::ParseWithFolderInfo(Charts / "full_chart.json");
   ASSERT_TRUE(r);
