@@ -1,6 +1,7 @@
 // The result screen: the play's illustration behind everything, the song, its
 // composer, tier and level, the score with its mark, the four counts, the
-// partner, and the ways on (back to the songs, play again).
+// partner, the ways on (back to the songs, play again), and a word when a
+// new best could not be written.
 #include <string>
 
 #include "content/scenes/MenuLayout.h"
@@ -89,6 +90,13 @@ void Build() {
       MenuLayout::TextButton("Restart", canvas, Vector2(0, 0), Vector2(60, 48), Vector2(240, 64),
                              "Retry", Color(0.25f, 0.55f, 0.95f, 1), 30);
 
+  // Between the counts and the buttons; hidden unless the best was not written.
+  GameObject* noticeObject =
+      menu::At("SaveNotice", canvas, Vector2(0, 0), Vector2(60, 124), Vector2(740, 64));
+  Text* saveNotice =
+      menu::Label(noticeObject, "", 22, TextAnchor::MiddleLeft, Color(1, 0.8f, 0.45f, 1));
+  saveNotice->SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+
   GameObject* managerObject = GameObject::Create("ResultManager");
   managerObject->SetActive(false);
   auto* m = managerObject->AddComponent<ResultManager>();
@@ -108,6 +116,7 @@ void Build() {
     m->results[i] = Resources::Load<Sprite>(kScoreMarkFolder + std::to_string(i));
   m->backButton = back;
   m->restartButton = restart;
+  m->saveNotice = saveNotice;
   managerObject->SetActive(true);
 }
 

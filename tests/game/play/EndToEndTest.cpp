@@ -1,8 +1,9 @@
 // A level from the catalogue handed over as the level select hands it,
 // played by itself through the gameplay scene, on to the result screen, with
-// the new best in the records file.
+// the new best in the records file; the result screen when it could not be.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/io/Application.h"
+#include "engine/io/Path.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/HeadlessRunLoop.h"
 #include "engine/ui/Text.h"
@@ -78,5 +80,49 @@ TEST(PlayEndToEnd, AHandedOverLevelPlaysThroughToTheResultScreenAndItsBestIsStor
   auto stored = DataContainers::FromJson(file);
   ASSERT_TRUE(stored) << DataContainers::FilePath();
   ASSERT_TRUE(stored->Charts.Contains(level->songName)) << file;
+  qv::Engine::Reset();
+}
+
+// The game's own result screen says when the new best could not be written,
+// and says nothing when it was.
+TEST(PlayEndToEnd, TheResultScreenSaysWhenTheNewBestCouldNotBeSaved) {
+  qv::testing::TempDir dir;
+  qv::PlayerPrefs::SetPath(dir / "prefs.json");
+  qv::AudioSettings::UseNullDevice(true);
+  ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}).ok);
+  qv::Screen::SetResolution(1280, 720);
+  qv::HeadlessRunLoop loop(1.0 / 60.0);
+  const auto& chapters = QV::Data::Catalogue::Chapters();
+  ASSERT_FALSE(chapters.empty());
+  QV::Data::ChapterData chapter = chapters.front()->CurrentData();
+  ASSERT_FALSE(chapter.levelData.empty());
+  std::shared_ptr<QV::Data::LevelData> level = chapter.levelData.front();
+  level->TargetDiff = QV::Data::LevelDataHelper::Min(level->levelDiffs);
+  const std::string file = DataContainers::DefaultFilePath();
+  ASSERT_TRUE(DataContainers::LoadOrCreate(file));
+  const std::string folder = qv::Path::GetDirectoryName(file);
+
+  for (bool writable : {true, false}) {
+    if (!writable) {
+      std::filesystem::remove_all(folder);
+      std::ofstream(folder) << "a file where the records folder was";
+    }
+    QV::Data::ResultData r;
+    r.Tally({0, 0, 100});
+    r.Score = writable ? 900000 : 990000;
+    ResultManager::Init(r, level, r.Score, true);
+    ASSERT_TRUE(qv::SceneManager::LoadScene(SceneTable::ResultScene));
+    for (int frame = 0; frame < 3; ++frame) loop.RunFrame();
+    ResultManager* screen = ResultManager::Instance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->saveNotice) << "the result screen has no place for the notice";
+    EXPECT_EQ(screen->saveNotice->gameObject().activeInHierarchy(), !writable);
+    if (writable) {
+      EXPECT_TRUE(screen->saveNotice->text().empty()) << screen->saveNotice->text();
+    } else {
+      EXPECT_NE(screen->saveNotice->text().find("could not be saved"), std::string::npos)
+          << screen->saveNotice->text();
+    }
+  }
   qv::Engine::Reset();
 }
