@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills every atomic writer of the game with SIGKILL at random moments of its
 # write, KILLS times each (200 unless given): chart fmt, the records store and
-# the stored settings. After every kill the target must be the old file or
+# the stored settings. A round whose writer finished before its kill does
+# not count towards KILLS (chart fmt often does). After every kill the target must be the old file or
 # the new one, whole; temporaries a killed writer left must be gone after the
 # next write. Slow (a few minutes), so it runs by hand:
 #   tests/faults/kill_writers.sh [BUILD_DIR] [KILLS]
@@ -24,14 +25,15 @@ pause() { sleep "$(printf '0.%03d' "$1")"; }
 loop() {
   local name="$1" target="$2" window="$3" judge="$4"
   shift 4
-  local torn=0 killed=0 finished=0 stale=0
-  for ((i = 0; i < kills; i++)); do
+  local torn=0 killed=0 finished=0 stale=0 rounds=0
+  while [ "$killed" -lt "$kills" ] && [ "$rounds" -lt $((3 * kills)) ]; do
+    rounds=$((rounds + 1))
     "$@" >/dev/null 2>&1 &
     local pid=$!
     pause $((RANDOM % window))
-    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); fi
+    kill -9 "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    [ "$?" -eq 137 ] || finished=$((finished + 1))
+    if [ "$?" -eq 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
     $judge || torn=$((torn + 1))
     [ "$(temporaries "$target")" -gt 0 ] && stale=$((stale + 1))
   done
@@ -39,9 +41,9 @@ loop() {
   "$@" --once >/dev/null 2>&1 || "$@" >/dev/null 2>&1
   local left; left="$(temporaries "$target")"
   $judge || torn=$((torn + 1))
-  echo "$name: $kills runs, $killed killed mid-run, $finished finished first;" \
+  echo "$name: $rounds runs, $killed killed mid-run, $finished finished first;" \
     "torn files: $torn; rounds leaving a temporary: $stale; temporaries after the next write: $left"
-  [ "$torn" -eq 0 ] && [ "$left" -eq 0 ] || status=1
+  [ "$torn" -eq 0 ] && [ "$left" -eq 0 ] && [ "$killed" -eq "$kills" ] || status=1
 }
 
 # chart fmt: a chart of 20,000 notes written over an older chart.
