@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/TransitionManager.h"
+#include "game/playback/BondController.h"
 #include "game/playback/MapLoadSO.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/NoteQueue.h"
@@ -183,6 +184,40 @@ void ChartEditor::LayoutNote(Note::NoteController& note) {
     sprite->isRandomVariations = false;
     const qv::Color c = chosen ? kSelected : qv::Color(1, 1, 1, 1);
     sprite->SetColor(c.r, c.g, c.b, 1);
+  }
+}
+
+// The play's bars turn to face a camera behind the judgement circle and
+// hide when shorter than a unit; on the board they lie flat between their
+// two notes, however short or slanted, so a chain reads as one.
+void ChartEditor::LayBond(Note::BondController& bond) {
+  Note::NoteController* head = bond.bondHead;
+  Note::NoteController* tail = bond.bondTail;
+  if (!head || !tail) return;
+  qv::Transform& t = bond.transform();
+  const qv::Vector3 from = head->WorldPosition(), to = tail->WorldPosition();
+  const qv::Vector3 along = to - from;
+  const float d = along.magnitude();
+  if (!tail->BondAlive || d <= 0) {
+    t.SetLocalScale(qv::Vector3(0, 0, 0));
+    return;
+  }
+  t.SetPosition((from + to) * 0.5f);
+  // The bar's length runs along its own y axis.
+  constexpr float kDegrees = 57.29578f;
+  t.SetRotation(qv::Quaternion::Euler(0, 0, std::atan2(-along.x, along.y) * kDegrees));
+  t.SetLocalScale(qv::Vector3(0.15f, d / bond.lengthT * 0.95f, 1));
+}
+
+void ChartEditor::LateUpdate() {
+  if (!document_) return;
+  // After every bar has laid itself out for the play this frame.
+  for (const auto& track : MainCommander::tracks) {
+    if (!track || !track->noteQueue) continue;
+    Track::NoteQueue& queue = *track->noteQueue;
+    for (const Track::NoteQueue::NoteList* list : {&queue.HoldList, &queue.DragList})
+      for (const auto& n : *list)
+        if (n && n->bondAfter) LayBond(*n->bondAfter);
   }
 }
 
@@ -430,7 +465,7 @@ void ChartEditor::OnBoardClick(qv::Vector3 world) {
   if (!document_) return;
   const NoteRef hit = NoteAt(world);
   if (hit.track < 0) {
-    Place(world);
+    Place(world, Shift());
     return;
   }
   // A click on a note chooses it; with Ctrl it joins or leaves the choice.
@@ -525,7 +560,7 @@ void ChartEditor::SetBpm(const std::string& text) {
   }
 }
 
-void ChartEditor::Place(qv::Vector3 world) {
+void ChartEditor::Place(qv::Vector3 world, bool join) {
   if (!document_) return;
   const auto& tracks = document_->chart()->TrackQv;
   const int track = std::min(track_, static_cast<int>(tracks.size()));
@@ -534,15 +569,23 @@ void ChartEditor::Place(qv::Vector3 world) {
   note.JudgeTime = SnappedTime(world.y);
   note.TrackValue = SnappedValue(world.x) - trackValue;
   note.Type = static_cast<Map::NoteType>(static_cast<int>(MainCommander::EditMode()));
+  const bool chained = note.Type == Map::NoteType::Hold || note.Type == Map::NoteType::Drag;
+  if (join && chained && track < static_cast<int>(tracks.size()))
+    for (const Map::IntegralNote_QV& g : tracks[track].NoteList)
+      if (g.MasterNote.Type == note.Type && g.MasterNote.JudgeTime < note.JudgeTime)
+        note.IsHoldBody = true;
   const NoteRef placed = document_->AddNote(track, note);
   if (placed.track < 0) return;
   track_ = placed.track;
   selection_ = {placed};
   AfterEdit();
-  char line[96];
-  std::snprintf(line, sizeof line, "Placed a %s at %.3f s, position %g.",
-                KindName(static_cast<int>(note.Type)), note.JudgeTime,
-                note.TrackValue + trackValue);
+  char line[160];
+  std::snprintf(line, sizeof line, "Placed a %s at %.3f s, position %g%s",
+                KindName(static_cast<int>(note.Type)), note.JudgeTime, note.TrackValue + trackValue,
+                note.IsHoldBody   ? ", joined to the one before it."
+                : join && chained ? "; no earlier one on this track to join."
+                : join            ? "; only a Hold or a Drag joins a chain."
+                                  : ".");
   Status(line);
 }
 

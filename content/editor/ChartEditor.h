@@ -22,6 +22,7 @@
 #include "game/widgets/ui/ADS_Name.h"
 
 namespace Note {
+class BondController;
 class NoteController;
 }
 namespace Track {
@@ -78,6 +79,7 @@ public:
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnPointerDown(qv::PointerEventData& data) override;
 
@@ -89,7 +91,9 @@ public:
   void OnBand(qv::Vector3 from, qv::Vector3 to);
 
   // What the keys and the toolbar do.
-  void Place(qv::Vector3 world);
+  // With `join`, a Hold or Drag continues the chain of its kind that comes
+  // before it on the track (a hold's body, the next point of a drag).
+  void Place(qv::Vector3 world, bool join = false);
   void DeleteSelection();
   void Undo();
   void Redo();
@@ -123,6 +127,7 @@ public:
 private:
   void LayoutNote(Note::NoteController& note);
   void LayoutTrack(Track::TrackController& track);
+  static void LayBond(Note::BondController& bond);
   void Hover(Note::NoteController& note);
   void OnEditMode(Main::MainCommander::EditModes mode);
   void AfterEdit();

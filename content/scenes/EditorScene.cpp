@@ -260,10 +260,10 @@ void BuildEditor(const qv::content::PlaybackStage& stage) {
     go->SetActive(true);
   }
   Label(Box("Keys", foot, qv::Vector2(0, 0), qv::Vector2(10, 2), qv::Vector2(1260, 24)),
-        "Click place · drag move · Ctrl+drag select · Del delete · Ctrl+Z/Y undo/redo · Ctrl+S "
-        "save · Space play · wheel seek · [ ] division · 1-6 kind · WASD/arrows pan · E/Z zoom · "
-        "Esc leave",
-        14, qv::TextAnchor::MiddleLeft, Dim);
+        "Click place · Shift+click extend a hold or drag · drag move · Ctrl+drag select · Del "
+        "delete · Ctrl+Z/Y undo/redo · Ctrl+S save · Space play · wheel seek · [ ] division · 1-6 "
+        "kind · WASD pan · E/Z zoom · Esc leave",
+        12, qv::TextAnchor::MiddleLeft, Dim);
 
   // Asked before unsaved work is left behind.
   qv::GameObject* ask = Span("ConfirmLeave", canvas, qv::Vector2(0, 0), qv::Vector2(1, 1));

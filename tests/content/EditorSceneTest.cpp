@@ -16,7 +16,9 @@
 #include "engine/platform/HeadlessRunLoop.h"
 #include "game/chart/QvTqv.h"
 #include "game/playback/MainCommander.h"
+#include "game/playback/BondController.h"
 #include "game/playback/NoteController.h"
+#include "game/playback/NoteQueue.h"
 #include "game/playback/SourcePlayer.h"
 #include "game/playback/TrackController.h"
 #include "tests/support/TempDir.h"
@@ -145,6 +147,70 @@ TEST_F(EditorSceneTest, LeavingWithUnsavedChangesAsksFirst) {
   Map::ChartParseResult kept = Map::QvTqv::Parse(set + "/Heard.json");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept.map->TrackQv[0].NoteList.size(), 3u) << "the file is as it was";
+}
+
+TEST_F(EditorSceneTest, ShiftPlacedHoldsAndDragsContinueTheirChainAndItsBarsLieOnTheBoard) {
+  using Map::NoteType;
+  // Kind, time, position, placed with the join key, joined in the end.
+  struct Case {
+    NoteType kind;
+    float time, position;
+    bool join, joined;
+  };
+  const Case cases[] = {
+      {NoteType::Drag, 2.0f, -50, true, false},  // nothing before it to join
+      {NoteType::Drag, 2.25f, -50, true, true},  // a bar of one unit, straight up
+      {NoteType::Drag, 2.5f, 0, true, true},     // a slanted bar
+      {NoteType::Hold, 3.0f, 50, true, false},   // no Hold before it: drags do not count
+      {NoteType::Hold, 3.5f, 50, false, false},  // a new hold without the join key
+      {NoteType::Hold, 4.5f, 50, true, true},
+      {NoteType::Tap, 5.5f, 0, true, false},     // only holds and drags make chains
+  };
+  for (const Case& c : cases) {
+    editor->SetKind(static_cast<int>(c.kind));
+    editor->Place(ChartEditor::WorldOf(c.time, c.position), c.join);
+  }
+  For(0.2f);
+  // Each joined note hangs from a bar drawn flat on the board from the
+  // note before it, its length along the bar's own y.
+  int bars = 0;
+  for (const auto& track : Main::MainCommander::tracks) {
+    ASSERT_TRUE(track && track->noteQueue);
+    for (const auto* list : {&track->noteQueue->HoldList, &track->noteQueue->DragList})
+      for (const auto& n : *list) {
+        if (!n || !n->bondAfter) continue;
+        Note::BondController& bond = *n->bondAfter;
+        if (&*bond.bondHead != &*n) continue;  // each note stands twice in its list
+        ++bars;
+        const qv::Vector3 from = bond.bondHead->WorldPosition();
+        const qv::Vector3 to = bond.bondTail->WorldPosition();
+        const qv::Vector3 along = to - from;
+        ASSERT_GE(along.magnitude(), 1.0f) << "the notes stand apart on the board";
+        const qv::Transform& t = bond.transform();
+        SCOPED_TRACE(testing::Message() << "bar from " << bond.bondHead->note->JudgeTime);
+        const qv::Vector3 mid = (from + to) * 0.5f, up = t.up(), right = t.right();
+        EXPECT_NEAR(t.position().x, mid.x, 1e-4f);
+        EXPECT_NEAR(t.position().y, mid.y, 1e-4f);
+        EXPECT_NEAR(up.x * along.magnitude(), along.x, 1e-3f);
+        EXPECT_NEAR(up.y * along.magnitude(), along.y, 1e-3f);
+        EXPECT_NEAR(right.z, 0.0f, 1e-4f) << "its width faces the camera";
+        EXPECT_NEAR(t.localScale().y * bond.lengthT, 0.95f * along.magnitude(), 1e-3f);
+        EXPECT_GT(t.localScale().x, 0.0f);
+      }
+  }
+  EXPECT_EQ(bars, 3) << "two drag bars and one hold bar";
+
+  ASSERT_TRUE(editor->Save());
+  Map::ChartParseResult saved = Map::QvTqv::Parse(set + "/Heard.json");
+  ASSERT_TRUE(saved);
+  std::map<float, const Map::Note_QV*> byTime;
+  for (const auto& group : saved.map->TrackQv[0].NoteList)
+    byTime[group.MasterNote.JudgeTime] = &group.MasterNote;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(byTime.count(c.time)) << c.time;
+    EXPECT_EQ(byTime[c.time]->Type, c.kind) << c.time;
+    EXPECT_EQ(byTime[c.time]->IsHoldBody, c.joined) << c.time;
+  }
 }
 
 }  // namespace
