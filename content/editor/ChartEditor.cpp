@@ -313,6 +313,8 @@ void ChartEditor::DrawGrid() {
   grid_.Lines(from, to, lines_);
   std::size_t used = 0;
   const float thickness = 1.5f * 2 * size / static_cast<float>(qv::Screen::height());
+  for (const qv::Ref<qv::Transform>& column : columns)
+    if (column) column->SetLocalScale(qv::Vector3(thickness, column->localScale().y, 1));
   for (const BeatGrid::Line& l : lines_) {
     if (!l.beat && step < 6) continue;
     if (!l.bar && beat < 6) continue;

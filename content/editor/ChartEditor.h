@@ -65,6 +65,9 @@ public:
   qv::Ref<Main::MainCommander> conductor;
   qv::Ref<qv::Transform> surface;
   qv::Ref<qv::SpriteRenderer> cursor;
+  // The board's lines across, one per step of position; kept a pixel or two
+  // wide at any zoom.
+  std::vector<qv::Ref<qv::Transform>> columns;
   qv::Template gridLine;
   qv::Ref<Item::UI::ADDC> kindChoice;
   qv::Ref<Item::UI::ADDC> trackChoice;

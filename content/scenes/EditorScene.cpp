@@ -94,11 +94,13 @@ void BuildEditor(const qv::content::PlaybackStage& stage) {
   qv::GameObject* surface = Flat("Surface", &board->transform(), qv::Color(0.11f, 0.12f, 0.17f, 1),
                                  -20, qv::Vector2(0.5f, 0));
   surface->GetComponent<qv::SpriteRenderer>()->SetRaycastTarget(true);
+  std::vector<qv::Ref<qv::Transform>> columns;
   for (int k = 0; k <= 8; ++k) {
     qv::GameObject* column = Flat("Column", &board->transform(),
                                   qv::Color(0.5f, 0.55f, 0.7f, k == 4 ? 0.35f : 0.15f), -15);
     column->transform().SetPosition(qv::Vector3(-5 + 1.25f * k, 0, 0.6f));
     column->transform().SetLocalScale(qv::Vector3(0.02f, 100000, 1));
+    columns.emplace_back(&column->transform());
   }
   qv::GameObject* cursor = Flat("Cursor", &board->transform(), qv::Color(1, 0.3f, 0.35f, 0.9f), 5);
   stage.mainElementObj->transform().SetParent(&board->transform(), false);
@@ -117,6 +119,7 @@ void BuildEditor(const qv::content::PlaybackStage& stage) {
   editor->camera = camera;
   editor->conductor = stage.conductor;
   editor->surface = &surface->transform();
+  editor->columns = std::move(columns);
   editor->cursor = cursor->GetComponent<qv::SpriteRenderer>();
   editor->gridLine = {"Editor/GridLine", [](qv::Transform* parent) {
                         return Flat("GridLine", parent, qv::Color(1, 1, 1, 0.2f), -10);

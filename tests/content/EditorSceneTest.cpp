@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/io/File.h"
 #include "engine/io/Resources.h"
@@ -210,6 +211,20 @@ TEST_F(EditorSceneTest, ShiftPlacedHoldsAndDragsContinueTheirChainAndItsBarsLieO
     ASSERT_TRUE(byTime.count(c.time)) << c.time;
     EXPECT_EQ(byTime[c.time]->Type, c.kind) << c.time;
     EXPECT_EQ(byTime[c.time]->IsHoldBody, c.joined) << c.time;
+  }
+}
+
+TEST_F(EditorSceneTest, TheBoardsLinesStayAtLeastAPixelWideAtAnyZoom) {
+  ASSERT_FALSE(editor->columns.empty());
+  for (float size : {2.0f, 5.0f, 7.5f, 40.0f}) {
+    editor->camera->SetOrthographicSize(size);
+    Frame();
+    const float pixelsPerUnit = static_cast<float>(qv::Screen::height()) / (2 * size);
+    for (const auto& column : editor->columns) {
+      ASSERT_TRUE(column);
+      EXPECT_GE(column->lossyScale().x * pixelsPerUnit, 1.0f) << "at size " << size;
+      EXPECT_LE(column->lossyScale().x * pixelsPerUnit, 3.0f) << "at size " << size;
+    }
   }
 }
 
