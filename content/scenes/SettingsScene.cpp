@@ -26,12 +26,14 @@ using QV::GameUI::Settings::SwitchButton;
 
 constexpr float BarHeight = 170;
 constexpr float ColumnWidth = 1300;
-constexpr float RowHeight = 104;
-constexpr float RowStep = 118;
+// Eight rows (the gameplay tab) fit under the bar on a 1080-unit-high canvas.
+constexpr float RowTop = 24;
+constexpr float RowHeight = 98;
+constexpr float RowStep = 110;
 
 GameObject* Row(GameObject* tab, int index, const std::string& caption) {
   GameObject* row = Ui("Row " + caption, tab, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(0.5f, 1),
-                       Vector2(0, -36 - index * RowStep), Vector2(ColumnWidth, RowHeight));
+                       Vector2(0, -RowTop - index * RowStep), Vector2(ColumnWidth, RowHeight));
   Panel(row, Palette::Row);
   GameObject* cap = Ui("Caption", row, Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
                        Vector2(32, 0), Vector2(420, 0));
@@ -39,11 +41,12 @@ GameObject* Row(GameObject* tab, int index, const std::string& caption) {
   return row;
 }
 
-// A row with a slider and its value; `button` leaves room at the right for one.
+// A row with a slider and its value; `button` leaves room at the right for one,
+// wide enough that "-300ms" ends before it.
 HugeSlider* SliderRow(GameObject* tab, int index, const std::string& caption, SliderMode mode,
                       Vector2 range, bool button = false) {
   GameObject* row = Row(tab, index, caption);
-  const float sliderWidth = button ? 420 : 600;
+  const float sliderWidth = button ? 360 : 600;
   Slider* slider = MakeSlider(row, Vector2(0, 0.5f), Vector2(470, 0), Vector2(sliderWidth, 56));
   GameObject* value = Ui("Value", row, Vector2(0, 0), Vector2(0, 1), Vector2(0, 0.5f),
                          Vector2(470 + sliderWidth + 44, 0), Vector2(170, 0));

@@ -208,6 +208,8 @@ void SettingsManager::SelectTab(int32_t tab) {
   if (audioSettings) audioSettings->SetActive(tab == 0);
   if (gameplaySettings) gameplaySettings->SetActive(tab == 1);
   if (othersSettings) othersSettings->SetActive(tab == 2);
+  // A new tab starts at its top, not wherever the last one was scrolled to.
+  if (baseTransform) baseTransform->SetLocalPosition(qv::Vector3(0, ScrollMin, 0));
   globalSettings.SetNowWhichSettings(tab);
 }
 

@@ -8,6 +8,9 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/GlobalSettings.h"
@@ -297,6 +300,75 @@ TEST_F(SettingsScreen, DraggingOverEmptyPanelScrollsItAndOverAControlDoesNot) {
   EXPECT_LT(volume->value(), before);
   // Nor over a button.
   Drag(CentreOf(m->toGameplaySettings.get()), qv::Vector2(0, 100));
+  EXPECT_NEAR(PanelHeight(), 0, 1e-3f);
+}
+
+// What a player sees of a tab without scrolling: every row under the title
+// bar and inside the screen, and no value label, at either end of its slider,
+// running under the button beside it.
+TEST_F(SettingsScreen, EveryRowFitsTheScreenAndNoValueRunsIntoItsButton) {
+  const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}};
+  void (SettingsManager::*tabs[])() = {&SettingsManager::ToAudioSettings,
+                                       &SettingsManager::ToGameplaySettings,
+                                       &SettingsManager::ToOthersSettings};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    qv::Screen::SetResolution(w, h);
+    OpenSettings();
+    auto screenRect = [](const qv::Transform& t) {
+      return static_cast<const qv::RectTransform&>(t).GetScreenRect();
+    };
+    const float barBottom = screenRect(*m->backButton->transform().parent()).y;
+    qv::GameObject* panels[] = {m->audioSettings.get(), m->gameplaySettings.get(),
+                                m->othersSettings.get()};
+    for (int tab = 0; tab < 3; ++tab) {
+      (m->*tabs[tab])();
+      Frames(1);
+      const qv::Transform& panel = panels[tab]->transform();
+      ASSERT_GT(panel.childCount(), 0);
+      for (int i = 0; i < panel.childCount(); ++i) {
+        const qv::Rect row = screenRect(*panel.GetChild(i));
+        SCOPED_TRACE(panel.GetChild(i)->gameObject().name());
+        EXPECT_GE(row.x, 0);
+        EXPECT_LE(row.x + row.width, w);
+        EXPECT_GE(row.y, 0);
+        EXPECT_LE(row.y + row.height, barBottom);
+      }
+    }
+    const qv::Ref<HugeSlider> sliders[] = {
+        m->mainVolume, m->musicVolume, m->hitSoundVolume, m->uiSoundVolume, m->Offest,
+        m->dspBuffer,  m->noteSpeed,   m->hitFxSize,      m->lighting,      m->Mask_,
+        m->JudgeAngle, m->JudgeLine,   m->Test};
+    for (const qv::Ref<HugeSlider>& slider : sliders) {
+      const qv::Transform& row = *slider->transform().parent();
+      SCOPED_TRACE(row.gameObject().name());
+      const qv::Rect rowRect = screenRect(row);
+      const qv::Rect labelRect = screenRect(slider->numberText->transform());
+      // Canvas units to pixels, from the label's own box.
+      const float scale =
+          labelRect.width / static_cast<const qv::RectTransform&>(slider->numberText->transform())
+                                .rect()
+                                .width;
+      for (float end : {0.0f, 1.0f}) {
+        slider->target->SetNormalizedValue(end);
+        const float right = labelRect.x + slider->numberText->preferredWidth() * scale;
+        SCOPED_TRACE(slider->numberText->text());
+        EXPECT_GT(slider->numberText->preferredWidth(), 0);
+        EXPECT_LE(right, rowRect.x + rowRect.width);
+        for (int c = 0; c < row.childCount(); ++c)
+          if (row.GetChild(c)->gameObject().GetComponent<qv::Button>())
+            EXPECT_LE(right, screenRect(*row.GetChild(c)).x) << "under the row's button";
+      }
+    }
+  }
+}
+
+TEST_F(SettingsScreen, ChangingTabsShowsTheNewTabFromItsTop) {
+  OpenSettings();
+  Drag(Empty(), qv::Vector2(0, 100));
+  ASSERT_GT(PanelHeight(), 0);
+  Click(m->toGameplaySettings.get());
+  EXPECT_TRUE(m->gameplaySettings->activeSelf());
   EXPECT_NEAR(PanelHeight(), 0, 1e-3f);
 }
 
