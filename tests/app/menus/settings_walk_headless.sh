@@ -25,7 +25,7 @@ mkdir -p "$work"
   scripted_key 10.5 Escape     # back to the cards
   scripted_key 13.0 Escape     # back to the main menu
   scripted_click 16.0 244 550  # main menu: Settings
-  scripted_click 19.0 983 487  # audio tab: Calibrate
+  scripted_click 19.0 983 455  # audio tab: Calibrate
   for k in $(seq 0 19); do scripted_key "$(awk "BEGIN{print 22.0 + 0.6 * $k}")" Space; done
   scripted_click 35.0 640 637  # Apply
   scripted_key 36.0 Escape     # back to the settings
