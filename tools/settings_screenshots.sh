@@ -37,35 +37,45 @@ shot Scenes/CharaSelectScene "$work/d0" 1024x768 characters-4x3.png
 for tool in Xvfb xdotool import python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool: window pictures not redrawn"; exit 0; }
 done
-display=""
-for n in $(seq $((20 + $$ % 200)) 400); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  display=":$n"
-  break
-done
-[ -n "$display" ] || { echo "no X server"; exit 1; }
-export DISPLAY="$display"
-window() {  # scene [seconds to wait]
+# One X server a screen shape: the character page and the offset screen are
+# drawn at 16:9 and at 4:3.
+xserver() {  # WIDTHxHEIGHT
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  local n
+  for n in $(seq $((20 + $$ % 200)) 400); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    kill -0 "$xvfb_pid" 2>/dev/null || { xvfb_pid=""; continue; }
+    export DISPLAY=":$n"
+    return 0
+  done
+  echo "no X server"; exit 1
+}
+window() {  # scene size [seconds to wait]
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null || true
   # The null output runs on the frame clock, so the clicks keep time with the taps.
-  QV_AUDIO=null "$game" --scene "$1" --data-dir "$work/d0" >"$work/game.txt" 2>&1 &
+  QV_AUDIO=null "$game" --scene "$1" --size "$2" --data-dir "$work/d0" >"$work/game.txt" 2>&1 &
   game_pid=$!
-  sleep "${2:-3}"
+  sleep "${3:-3}"
 }
-window Scenes/CharaSelectScene
-xdotool mousemove 750 350 click 1
-sleep 2.5
-import -window root "$out/character-show.png"
+for size in 1280x720 1024x768; do
+  suffix=$([ "$size" = 1280x720 ] && echo "" || echo -4x3)
+  xserver "$size"
+  window Scenes/CharaSelectScene "$size"
+  # The third card, a little right of the middle on both shapes.
+  xdotool mousemove $(( ${size%x*} * 750 / 1280 )) $(( ${size#*x} * 350 / 720 )) click 1
+  sleep 2.5
+  import -window root "$out/character-show$suffix.png"
 
-window Scenes/OffsetScene 0
-# Space once per click, about a second after the screen opens (the click
-# track's lead-in) and every 0.6 s after, with a hand's few milliseconds of
-# jitter; where the taps fall against the clicks depends on how fast the
-# screen came up, so the median is whatever this run gives.
-python3 - "$work/game.txt" <<'PY'
+  window Scenes/OffsetScene "$size" 0
+  # Space once per click, about a second after the screen opens (the click
+  # track's lead-in) and every 0.6 s after, with a hand's few milliseconds of
+  # jitter; where the taps fall against the clicks depends on how fast the
+  # screen came up, so the median is whatever this run gives.
+  python3 - "$work/game.txt" <<'PY'
 import random, subprocess, sys, time
 random.seed(11)
 log = sys.argv[1]
@@ -79,5 +89,6 @@ for k in range(1, 23):
         time.sleep(0.0005)
     subprocess.run(["xdotool", "key", "space"])
 PY
-import -window root "$out/offset.png"
-ls -l "$out"/settings-*.png "$out"/characters*.png "$out"/character-show.png "$out"/offset.png
+  import -window root "$out/offset$suffix.png"
+done
+ls -l "$out"/settings-*.png "$out"/characters*.png "$out"/character-show*.png "$out"/offset*.png
