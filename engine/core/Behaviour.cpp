@@ -24,6 +24,14 @@ void Behaviour::LateUpdate() {
   World::SyncMask(this);
 }
 
+void Behaviour::RestFrom(FramePass pass, bool resting) {
+  const auto bit = static_cast<uint8_t>(pass);
+  const auto rest = static_cast<uint8_t>(resting ? rest_ | bit : rest_ & ~bit);
+  if (rest == rest_) return;
+  rest_ = rest;
+  World::SyncMask(this);
+}
+
 void Behaviour::SetEnabled(bool enabled) { World::SetEnabled(this, enabled); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }

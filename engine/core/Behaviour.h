@@ -40,6 +40,16 @@ public:
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
 
+protected:
+  // The frame callbacks, as a behaviour names one to rest from it.
+  enum class FramePass : uint8_t { Fixed = 1, Update = 2, Late = 4 };
+  // A behaviour with nothing to do in a pass for a while leaves it, and the
+  // frame stops calling it there until it says it is back. Coming back while
+  // that very pass runs takes effect from the pass's next run; its place in
+  // the pass (creation order) is kept.
+  void RestFrom(FramePass pass, bool resting);
+  bool restingFrom(FramePass pass) const { return (rest_ & static_cast<uint8_t>(pass)) != 0; }
+
 private:
   friend class World;
   friend class RoutineScheduler;
@@ -52,6 +62,7 @@ private:
   bool dispatch_ = false;  // started and running: the one flag the frame loop tests
   uint8_t skip_ = 0;       // frame callbacks found not overridden (bits: fixed, update, late)
   uint8_t inPass_ = 0;     // frame pass lists it is in, same bits
+  uint8_t rest_ = 0;       // passes it asked to rest from, same bits
   uint64_t serial_ = 0;    // creation order
   int routineCount_ = 0;
   uint32_t listIndex_ = 0;

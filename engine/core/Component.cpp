@@ -80,7 +80,6 @@ void Component::operator delete(void* ptr, std::size_t size) noexcept {
   c.free = slot;
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }

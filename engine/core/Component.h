@@ -19,7 +19,9 @@ class Transform;
 class Component : public Object {
 public:
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Kept beside the object pointer: frame passes over thousands of components
+  // ask for it constantly, and going through the object cost a second cache miss.
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
@@ -54,6 +56,7 @@ private:
   friend class GameObject;
   friend class World;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, which it keeps for life
 };
 
 }  // namespace qv

@@ -23,6 +23,8 @@ constexpr int kKeptSceneHandle = -1;
 // Behaviours of one frame pass, in creation order. Changes during the pass
 // never move entries: removals leave a hole, additions wait until the pass ends.
 class PassList {
+  static constexpr size_t kPrefetchAhead = 4;
+
 public:
   void Insert(Behaviour* b, uint64_t serial) {
     if (running_ > 0) {
@@ -47,6 +49,9 @@ public:
     ++running_;
     const size_t n = items_.size();
     for (size_t i = 0; i < n; ++i) {
+      // Thousands of behaviours in a pass are rarely in cache: asking a few
+      // entries ahead for the one the call will read first hides the wait.
+      if (i + kPrefetchAhead < n) __builtin_prefetch(items_[i + kPrefetchAhead]);
       if (Behaviour* b = items_[i]) f(b);
     }
     if (--running_ > 0) return;
@@ -177,6 +182,7 @@ GameObject* World::NewGameObject(std::string name, std::unique_ptr<Transform> tr
   }
   Transform* t = transform.release();
   t->gameObject_ = go;
+  t->transform_ = t;
   go->transform_ = t;
   go->components_.emplace_back(t);
   if (parent) {
@@ -191,6 +197,7 @@ void World::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
   State& s = S();
   Component* raw = c.get();
   raw->gameObject_ = go;
+  raw->transform_ = go->transform_;
   go->components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     b->listIndex_ = static_cast<uint32_t>(s.behaviours.size());
@@ -470,7 +477,7 @@ void World::Compact() {
 
 void World::SyncMask(Behaviour* b) {
   State& s = S();
-  const uint8_t want = b->dispatch_ ? static_cast<uint8_t>(~b->skip_ & 7) : 0;
+  const uint8_t want = b->dispatch_ ? static_cast<uint8_t>(~(b->skip_ | b->rest_) & 7) : 0;
   for (int i = 0; i < 3; ++i) {
     const uint8_t bit = static_cast<uint8_t>(1 << i);
     if ((want & bit) && !(b->inPass_ & bit)) {

@@ -176,7 +176,8 @@ Map::IntegralNote_QV NoteController::MakeNoteQV(
 
 void NoteController::LateTimeCountdown(Base::Carrier& c) {
   if (LateTime >= 0) LateTime -= 1;
-  if (LateTime < 0) c.state = Base::State::Ended;
+  // Run down, it leaves the fixed step (and the note can rest from it); a hit puts it back.
+  if (LateTime < 0) c.state = Base::State::Destroy;
 }
 
 // Arming and the fade-in as the window nears. Handing the note to the touch
@@ -383,6 +384,11 @@ void NoteController::NotActivatedProcess() {
 void NoteController::Judged(Base::Carrier& c) {
   LateTime += Rules::StepsAfterHit;
   lateCarrier_->state = Base::State::Active;
+  const bool counting = std::any_of(FixedExecutor.begin(), FixedExecutor.end(),
+                                    [this](const Base::ExecutorEntry& e) {
+                                      return e.carrier.get() == lateCarrier_.get();
+                                    });
+  if (!counting) AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
   Main::MainCommander* main = Conductor();
   Util::ForEachFlag(note->InteractiveEvents, [&](Map::InteractiveEvent flag) {
     switch (flag) {

@@ -188,8 +188,8 @@ private:
   // The one-shot that switches on the next note runs once per note; its
   // carrier exists up front so the first flying frame allocates nothing.
   std::shared_ptr<Base::Carrier> nextCarrier_;
-  // The countdown rests (paused) at -1 and is woken by a hit: thousands of
-  // notes would otherwise tick a resting counter every fixed step.
+  // The countdown leaves the fixed list at -1 and a hit puts it back:
+  // thousands of notes would otherwise visit a resting counter every fixed step.
   std::shared_ptr<Base::Carrier> lateCarrier_;
   // The miss check's, made up front so a hand-over allocates nothing.
   std::shared_ptr<Base::Carrier> missCarrier_;

@@ -37,7 +37,13 @@ void SpriteController::SleepIfIdle() {
     SetEnabled(false);
 }
 
-void SpriteController::fixedUpdate() { SleepIfIdle(); }
+void SpriteController::fixedUpdate() {
+  // Only a picture that sleeps when idle has anything to do here without a fade.
+  if (sleepWhenIdle)
+    SleepIfIdle();
+  else
+    UnderlyingObject::fixedUpdate();
+}
 
 void SpriteController::UpdateObject() {
   SleepIfIdle();

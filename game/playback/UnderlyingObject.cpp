@@ -77,6 +77,7 @@ void UnderlyingObject::AddF(CarrierExecutor executor, std::shared_ptr<Carrier> c
   Remove(executor);
   if (!carrier) carrier = std::make_shared<Carrier>();
   FixedExecutor.push_back(ExecutorEntry{std::move(executor), std::move(carrier)});
+  RestFrom(FramePass::Fixed, false);
 }
 
 void UnderlyingObject::RemoveF(const CarrierExecutor& executor) {
@@ -103,7 +104,15 @@ bool UnderlyingObject::SetState(const CarrierExecutor& executor, State state) {
 
 void UnderlyingObject::Update() { RunPass(Pass::Frame); }
 
-void UnderlyingObject::FixedUpdate() { RunPass(Pass::Fixed); }
+void UnderlyingObject::fixedUpdate() { fixedHookIdle_ = true; }
+
+void UnderlyingObject::FixedUpdate() {
+  fixedHookIdle_ = false;
+  RunPass(Pass::Fixed);
+  // Thousands of notes and bars hold no fixed-step work most of their life;
+  // visiting each of them every step only to find that cost a cache miss apiece.
+  if (fixedHookIdle_ && FixedExecutor.empty()) RestFrom(FramePass::Fixed, true);
+}
 
 void UnderlyingObject::RunPass(Pass pass) {
   std::vector<ExecutorEntry>& list = pass == Pass::Frame ? Executor : FixedExecutor;

@@ -31,10 +31,12 @@ public:
   // A time stamp for subclasses; the conductor keeps the frame's chart time here.
   float DoTimeClock = 0;
   std::vector<ExecutorEntry> Executor;
+  // Filled through AddF: an object whose fixed-step hook is the empty one
+  // and whose list has run empty rests from the fixed step until AddF.
   std::vector<ExecutorEntry> FixedExecutor;
 
   virtual void UpdateObject() {}
-  virtual void fixedUpdate() {}
+  virtual void fixedUpdate();
 
   // Per-frame list.
   void Add(CarrierExecutor executor);
@@ -78,6 +80,8 @@ public:
 private:
   enum class Pass { Frame, Fixed };
   void RunPass(Pass pass);
+  // Set by the empty fixed-step hook each time it is reached.
+  bool fixedHookIdle_ = false;
   void EraseAt(std::vector<ExecutorEntry>& list, std::size_t i);
 
   // Carriers of entries removed while a pass runs live here until the pass

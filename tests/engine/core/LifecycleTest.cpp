@@ -191,6 +191,35 @@ TEST(Lifecycle, ABehaviourReEnabledDuringThePassRejoinsFromTheNextPass) {
   EXPECT_EQ(TakeLog(), (Log{"toggler:Update", "r:OnDisable", "r:OnEnable", "r:LateUpdate"}));
 }
 
+namespace {
+// A recorder that can step out of its Update pass and back in.
+struct Rester : Recorder {
+  void Rest(bool resting) { RestFrom(FramePass::Update, resting); }
+  bool resting() const { return restingFrom(FramePass::Update); }
+};
+}  // namespace
+
+TEST(Lifecycle, ABehaviourRestingFromAPassMissesOnlyThatPassAndComesBackInItsPlace) {
+  auto* first = GameObject::Create("a")->AddComponent<Rester>();
+  MakeRecorded("b");
+  Engine::Step(kDt);
+  TakeLog();
+  first->Rest(true);
+  EXPECT_TRUE(first->resting());
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"b:Update", "a:LateUpdate", "b:LateUpdate"}));
+  // Switched off and on again it still rests: only coming back ends that.
+  first->SetEnabled(false);
+  first->SetEnabled(true);
+  TakeLog();
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"b:Update", "a:LateUpdate", "b:LateUpdate"}));
+  first->Rest(false);
+  EXPECT_FALSE(first->resting());
+  Engine::Step(kDt);
+  EXPECT_EQ(TakeLog(), (Log{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
 TEST(Lifecycle, ApplicationPauseReachesAwakeActiveBehaviours) {
   MakeRecorded("on");
   GameObject* off = MakeRecorded("off");

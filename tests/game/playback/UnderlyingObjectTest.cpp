@@ -179,6 +179,39 @@ TEST_F(ExecutorTest, AddFTwiceRunsTwicePerFixedStepAndRemoveFTakesOneOut) {
   EXPECT_TRUE(probe->FixedExecutor.empty());
 }
 
+namespace {
+// No fixed-step hook of its own: with its fixed list empty it has nothing to do there.
+class Quiet : public UnderlyingObject {
+public:
+  int onceCalls = 0;
+  void Once(Carrier& c) {
+    ++onceCalls;
+    c.state = State::Destroy;
+  }
+  bool restingFromFixedSteps() const { return restingFrom(FramePass::Fixed); }
+};
+}  // namespace
+
+TEST_F(ExecutorTest, AnObjectWithNoFixedWorkRestsFromFixedStepsUntilAddFGivesItSome) {
+  Quiet* quiet = qv::GameObject::Create("quiet")->AddComponent<Quiet>();
+  quiet->AddF(quiet, &Quiet::Once);
+  Frames(3);  // 1/20 s: at least two fixed steps
+  EXPECT_EQ(quiet->onceCalls, 1);
+  EXPECT_TRUE(quiet->FixedExecutor.empty());
+  EXPECT_TRUE(quiet->restingFromFixedSteps());
+  quiet->AddF(quiet, &Quiet::Once);
+  EXPECT_FALSE(quiet->restingFromFixedSteps());
+  Frames(3);
+  EXPECT_EQ(quiet->onceCalls, 2) << "work added while resting runs at the next fixed step";
+
+  // A hook of its own keeps an object in the fixed steps with its list empty.
+  probe->logFixedHook = true;
+  Frames(3);
+  int fixedHooks = 0;
+  for (const std::string& s : Take()) fixedHooks += s == "fixedHook";
+  EXPECT_GE(fixedHooks, 2);
+}
+
 // The remove forms, each on the list [Tick/a, After/b, Tick/c, After/b].
 TEST_F(ExecutorTest, RemoveFormsTakeOutTheRightEntry) {
   auto a = std::make_shared<Carrier>();
