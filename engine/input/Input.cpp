@@ -40,6 +40,8 @@ struct State {
   Vector2 scroll;
 
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
+  // When each key last went down: a tap on a key is timed like a finger's.
+  std::array<double, kKeys> keyDownTime{};
   std::string text;
 
   double frameStart = 0.0;
@@ -183,13 +185,14 @@ Vector2 FromNormalised(float nx, float ny) {
   return Vector2(nx * w, (1.0f - ny) * h);
 }
 
-void SetKey(KeyCode key, bool down) {
+void SetKey(KeyCode key, bool down, double time) {
   int k = static_cast<int>(key);
   if (k <= 0 || k >= kKeys) return;
   State& s = S();
   if (down && !s.keyHeld[k]) {
     s.keyHeld[k] = true;
     s.keyDown[k] = true;
+    s.keyDownTime[k] = time;
     if (key == KeyCode::Backspace) s.text += '\b';
     if (key == KeyCode::Return) s.text += '\n';
   } else if (!down && s.keyHeld[k]) {
@@ -258,6 +261,10 @@ bool Input::GetKey(KeyCode key) {
 bool Input::GetKeyDown(KeyCode key) {
   int k = static_cast<int>(key);
   return k > 0 && k < kKeys && S().keyDown[k];
+}
+double Input::GetKeyDownTime(KeyCode key) {
+  int k = static_cast<int>(key);
+  return k > 0 && k < kKeys ? S().keyDownTime[k] : S().frameStart;
 }
 bool Input::GetKeyUp(KeyCode key) {
   int k = static_cast<int>(key);
@@ -414,13 +421,14 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
-      SetKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      SetKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN,
+             SdlEventTime(e.key.timestamp));
       return;
     case SDL_TEXTINPUT: s.text += e.text.text; return;
     case SDL_WINDOWEVENT:
       // Keys released while another window had focus never reach us.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        for (int k = 1; k < kKeys; ++k) SetKey(static_cast<KeyCode>(k), false);
+        for (int k = 1; k < kKeys; ++k) SetKey(static_cast<KeyCode>(k), false, s.frameStart);
         for (int b = 0; b < kMouseButtons; ++b) SetMouseButton(b, false, s.frameStart);
       }
       return;
@@ -472,7 +480,8 @@ void Input::FeedMouseButton(int button, bool down, double time) {
 }
 void Input::FeedMousePosition(float x, float y) { S().mouse = Vector2(x, y); }
 void Input::FeedScroll(float delta) { S().scroll.y += delta; }
-void Input::FeedKey(KeyCode key, bool down) { SetKey(key, down); }
+void Input::FeedKey(KeyCode key, bool down) { SetKey(key, down, S().frameStart); }
+void Input::FeedKey(KeyCode key, bool down, double time) { SetKey(key, down, time); }
 void Input::FeedText(std::string_view text) { S().text.append(text); }
 
 void Input::Reset() {

@@ -56,6 +56,9 @@ public:
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // When the key last went down (its event's own time; the frame's start for
+  // an event without one), for a key pressed as a tap on a beat.
+  static double GetKeyDownTime(KeyCode key);
   static bool anyKey();
   static bool anyKeyDown();
   // Text typed this frame; '\b' for backspace and '\n' for return, as a text
@@ -89,6 +92,7 @@ public:
   static void FeedMousePosition(float x, float y);
   static void FeedScroll(float delta);
   static void FeedKey(KeyCode key, bool down);
+  static void FeedKey(KeyCode key, bool down, double time);
   static void FeedText(std::string_view text);
 
   // Releases everything (window lost focus, scene reset in tests).

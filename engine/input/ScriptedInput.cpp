@@ -141,7 +141,7 @@ void ScriptedInput::Apply(double time, double rate) {
         break;
       case Kind::MousePosition: Input::FeedMousePosition(e.x, e.y); break;
       case Kind::Scroll: Input::FeedScroll(e.scroll); break;
-      case Kind::Key: Input::FeedKey(e.key, e.down); break;
+      case Kind::Key: Input::FeedKey(e.key, e.down, at); break;
       case Kind::Text: Input::FeedText(e.text); break;
     }
   }

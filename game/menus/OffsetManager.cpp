@@ -101,8 +101,10 @@ bool OffsetManager::TappedThisFrame(double* age) const {
     if (t.phase == qv::TouchPhase::Began && !qv::EventSystem::PointerOverInterface(t.fingerId))
       take(atTouchTime_ ? qv::Input::frameStartTime() - t.time : 0.0);
   }
-  // Keys carry no time of their own: a key counts at the frame's start.
-  if (qv::Input::GetKeyDown(qv::KeyCode::Space)) take(0.0);
+  // Space counts from the moment it went down, as a touch does.
+  if (qv::Input::GetKeyDown(qv::KeyCode::Space))
+    take(atTouchTime_ ? qv::Input::frameStartTime() - qv::Input::GetKeyDownTime(qv::KeyCode::Space)
+                      : 0.0);
   // With a touch screen the mouse is a pointer of its own.
   if (qv::Input::touchSupported() && qv::Input::GetMouseButtonDown(0) &&
       !qv::EventSystem::PointerOverInterface(-1))

@@ -215,6 +215,35 @@ TEST_F(InputTest, KeyDownAndUpLastExactlyOneFrame) {
   }
 }
 
+TEST_F(InputTest, AKeyKeepsTheMomentItWentDown) {
+  // SDL's stamp, 12 ms before the frame began; auto-repeat does not move it.
+  Input::BeginFrame(10.0);
+  Input::SetSdlTicksAtFrameStart(5000);
+  SDL_Event down = Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+  down.key.timestamp = 4988;
+  Input::HandleSdlEvent(down);
+  Input::EndFrame();
+  EXPECT_NEAR(Input::GetKeyDownTime(KeyCode::Space), 9.988, 1e-9);
+  Input::BeginFrame(10.016);
+  Input::SetSdlTicksAtFrameStart(5016);
+  SDL_Event again = Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true);
+  again.key.timestamp = 5010;
+  Input::HandleSdlEvent(again);
+  Input::EndFrame();
+  EXPECT_NEAR(Input::GetKeyDownTime(KeyCode::Space), 9.988, 1e-9);
+  SdlFrame(Key(SDL_KEYUP, SDL_SCANCODE_SPACE));
+
+  // A scripted press inside a frame lands at its own time, not the frame's.
+  ScriptedInput script;
+  script.Key(20.004, KeyCode::Space, true);
+  Input::BeginFrame(20.010);
+  script.Apply(20.010);
+  Input::EndFrame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+  EXPECT_NEAR(Input::GetKeyDownTime(KeyCode::Space), 20.004, 1e-9);
+  Input::Reset();
+}
+
 TEST_F(InputTest, ScancodesMapToKeyCodes) {
   const std::pair<SDL_Scancode, KeyCode> cases[] = {
       {SDL_SCANCODE_A, KeyCode::A},

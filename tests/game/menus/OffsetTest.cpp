@@ -198,6 +198,23 @@ TEST_F(OffsetScreen, EarlyTapsGiveANegativeOffset) {
   EXPECT_NEAR(GlobalSettings::CurrentSettings().MusicOffset(), -45.0f, 1.0f);
 }
 
+// At 60 frames a second a press of Space lands anywhere inside a frame; it
+// counts from the moment the key went down, not from the frame that read it,
+// or the offset would carry half a frame.
+class OffsetScreenAt60 : public OffsetScreen {
+protected:
+  OffsetScreenAt60() : OffsetScreen(1.0 / 60.0) {}
+};
+
+TEST_F(OffsetScreenAt60, SpaceThirtyMillisecondsLateMeasuresPlusThirty) {
+  OpenOffset();
+  for (int k = 1; k <= 18; ++k) TapSpace(k, 0.030);
+  RunUntilClick(20);
+  ASSERT_EQ(m->measure().KeptCount(), 18u);
+  EXPECT_NEAR(m->measure().Median(), 30.0f, 1.0f);
+  EXPECT_NEAR(m->measure().Spread(), 0.0f, 1.0f);
+}
+
 TEST_F(OffsetScreen, FramesWithoutATapAllocateNothing) {
   OpenOffset();
   RunUntilClick(1);
