@@ -125,6 +125,11 @@ void ChartEditor::Start() {
     if (!seenBefore && camera)
       camera->transform().SetPosition(
           qv::Vector3(0, camera->orthographicSize() * 0.7f, camera->transform().position().z));
+    // Later visits bring the song's time back with the view, to the spot a
+    // first visit has time 0 at: the cursor shows, and play goes on from there.
+    else if (camera)
+      resumeAt_ = grid_.Snap(
+          (camera->transform().position().y - camera->orthographicSize() * 0.7f) / UnitsPerSecond);
   }
   if (scrub)
     scrub->onValueChanged.Add([this](float v) { Seek(MainCommander::MinTime() + v * Length()); });
@@ -336,6 +341,12 @@ void ChartEditor::DrawGrid() {
 
 void ChartEditor::Update() {
   if (!document_) return;
+  if (resumeAt_ && camera && SourcePlayer::SourcePlayer::Clip()) {
+    const float at = *resumeAt_;
+    const qv::Vector3 eye = camera->transform().position();
+    Seek(at);
+    camera->transform().SetPosition(eye);
+  }
   ReadKeys();
   const float now = Now();
   // While the song plays the view rides along with it.
@@ -630,11 +641,13 @@ qv::IoResult ChartEditor::Save() {
 }
 
 void ChartEditor::TogglePlay() {
+  resumeAt_.reset();
   SourcePlayer::SourcePlayer::TogglePlay();
   lastNow_ = Now();
 }
 
 void ChartEditor::Seek(float chartTime) {
+  resumeAt_.reset();
   const float lo = MainCommander::MinTime();
   chartTime = std::clamp(chartTime, lo, lo + Length());
   const float before = Now();

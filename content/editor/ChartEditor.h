@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ private:
   std::vector<BeatGrid::Line> lines_;
   std::vector<qv::Ref<qv::GameObject>> trackLines_;
   float lastNow_ = -1;
+  // The song's time that goes with a view brought back from an earlier
+  // visit, taken once the song has loaded unless the author moved first.
+  std::optional<float> resumeAt_;
   int shownMs_ = -1, shownDivision_ = -1;
   int shownDirty_ = -1;
   // The note under the pointer this frame, told in the info line.

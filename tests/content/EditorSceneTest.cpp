@@ -22,6 +22,7 @@
 #include "game/playback/NoteQueue.h"
 #include "game/playback/SourcePlayer.h"
 #include "game/playback/TrackController.h"
+#include "game/widgets/main/MainSystem.h"
 #include "tests/support/TempDir.h"
 
 using QV::Editor::ChartEditor;
@@ -226,6 +227,33 @@ TEST_F(EditorSceneTest, TheBoardsLinesStayAtLeastAPixelWideAtAnyZoom) {
       EXPECT_LE(column->lossyScale().x * pixelsPerUnit, 3.0f) << "at size " << size;
     }
   }
+}
+
+TEST_F(EditorSceneTest, AViewBroughtBackFromLastTimeBringsTheSongsTimeWithIt) {
+  // Left with the view higher up the board and zoomed out.
+  ASSERT_TRUE(Main::MainSystem::main);
+  editor->camera->SetOrthographicSize(10);
+  editor->camera->transform().SetPosition(qv::Vector3(0, 27, -10));
+  Main::MainSystem::main->Save();
+  ASSERT_TRUE(qv::SceneManager::LoadScene(ChartEditor::ListSceneName));
+  For(0.1f);
+  std::string error;
+  ASSERT_TRUE(ChartEditor::OpenChart(set + "/Heard.json", &error)) << error;
+  ASSERT_TRUE(qv::SceneManager::LoadScene(ChartEditor::SceneName));
+  Frame();
+  for (int i = 0; i < 2000 && !SourcePlayer::SourcePlayer::Clip(); ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  For(0.1f);
+  qv::GameObject* board = qv::GameObject::Find("ChartBoard");
+  ASSERT_NE(board, nullptr) << "back in the editor";
+  editor = board->GetComponent<ChartEditor>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FLOAT_EQ(editor->camera->transform().position().y, 27.0f) << "the view is as it was";
+  EXPECT_FLOAT_EQ(editor->camera->orthographicSize(), 10.0f);
+  // 27 - 0.7 x 10 = 20 units up the board: 5 s, on the grid.
+  EXPECT_NEAR(editor->Now(), 5.0f, 1e-3f) << "the cursor stands where a first visit has 0";
 }
 
 }  // namespace
