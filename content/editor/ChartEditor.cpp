@@ -525,6 +525,10 @@ void ChartEditor::OnDragEnd(qv::Vector3) {
   if (dragTime_ != 0 || dragValue_ != 0) {
     selection_ = document_->MoveNotes(dragged_, dragTime_, dragValue_);
     AfterEdit();
+    char line[96];
+    std::snprintf(line, sizeof line, "Moved %zu note%s by %+.3f s and %+g in position.",
+                  selection_.size(), selection_.size() == 1 ? "" : "s", dragTime_, dragValue_);
+    Status(line);
   }
   dragTime_ = dragValue_ = 0;
   dragged_.clear();

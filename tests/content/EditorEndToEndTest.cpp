@@ -120,13 +120,16 @@ TEST(EditorEndToEnd, PlaceMoveDeleteUndoSaveThenTheChartPlaysToFullScore) {
                                      " --data-dir " + Quote(dir / "data"),
                                  true);
   ASSERT_EQ(code, 0) << out;
-  // The editor says what it did: the deletion really happened before the undo.
+  // The editor says what it did: the move, then the deletion really happened before the undo.
+  const std::size_t moved = out.find("editor: Moved 1 note by +0.250 s and +25 in position.");
   const std::size_t deleted = out.find("editor: 1 note deleted.");
   const std::size_t undone = out.find("editor: Undone.");
   const std::size_t written = out.find("editor: Saved ");
+  ASSERT_NE(moved, std::string::npos) << out;
   ASSERT_NE(deleted, std::string::npos) << out;
   ASSERT_NE(undone, std::string::npos) << out;
   ASSERT_NE(written, std::string::npos) << out;
+  EXPECT_LT(moved, deleted);
   EXPECT_LT(deleted, undone);
   EXPECT_LT(undone, written);
 
