@@ -349,9 +349,12 @@ TEST_F(NotePlaybackTest, BondBarsSpanTheirNotesAndGoWithThem) {
   Frames(1);
   ExpectNear(bar->transform().localScale(), qv::Vector3(0, 0, 0), 0);
 
+  // Held before the head goes: a pointer to the bar is not to be touched once
+  // the bar may have been destroyed with it.
+  const qv::Ref<Note::BondController> held(bond);
   qv::Destroy(h);
   Frames(2);
-  EXPECT_FALSE(qv::Ref<Note::BondController>(bond));
+  EXPECT_FALSE(held);
 }
 
 TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
