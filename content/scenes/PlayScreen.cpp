@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "content/scenes/MenuLayout.h"
 #include "content/scenes/MenuUi.h"
@@ -11,6 +12,8 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -22,8 +25,10 @@
 #include "game/menus/ScreenAspect.h"
 #include "game/play/MainElementController.h"
 #include "game/play/NDVBroad.h"
+#include "game/play/PlayConstants.h"
 #include "game/play/StopSPC.h"
 #include "game/play/WaterPost.h"
+#include "game/playback/MainCommander.h"
 #include "game/playback/SpriteController.h"
 
 namespace qv::content {
@@ -96,6 +101,53 @@ Template BannerTemplate() {
           }};
 }
 
+// The holder's scale frames the wide picture on a 16:9 view. A view widened
+// by `taller` (as high again over the same width) needs it that much larger;
+// the pad picture of narrow screens comes at another size and shape (its
+// height is the view's where the wide one's is 0.44 of it, stretched across),
+// so there the holder undoes that and fills the view as the wide picture
+// fills a 16:9 one. Left alone, a 4:3 screen showed a fifth of the pad picture
+// three times too large, blurred and pulled wide.
+void FitBackground(Transform& holder, float aspect, float taller) {
+  const Vector3 scale = holder.localScale();
+  using Conductor = Main::MainCommander;
+  const std::string folder = UIController::SpriteController::ImageFolder;
+  std::shared_ptr<Sprite> wide = Resources::Load<Sprite>(folder + "DarkBackground16");
+  std::shared_ptr<Sprite> pad = Resources::Load<Sprite>(folder + "DarkBackground4");
+  if (Conductor::WideBackground(aspect) || !wide || !pad) {
+    holder.SetLocalScale(scale * taller);
+    return;
+  }
+  const Vector3 wideSize = Conductor::BackgroundSize(kWide);
+  const Vector3 padSize = Conductor::BackgroundSize(aspect);
+  const float width = scale.x * wideSize.x * wide->size().x;
+  const float height = scale.y * wideSize.y * wide->size().y * taller;
+  holder.SetLocalScale(
+      Vector3(width / (padSize.x * pad->size().x), height / (padSize.y * pad->size().y), scale.z));
+}
+
+// The triangle's top edge meets the top of a 16:9 view. A taller view would
+// show that edge as a line across the screen under the title, so the triangle
+// grows about its lowest corner until its top clears the view: the same V,
+// with longer arms, its corner where it was.
+void FitTriangle(Transform& triangle, const Vector3& eye, float halfHeightPerDepth) {
+  std::shared_ptr<Sprite> picture =
+      Resources::Load<Sprite>(std::string(UIController::SpriteController::ImageFolder) +
+                              "DarkTriangle16");
+  if (!picture) return;
+  const Vector3 at = triangle.position();
+  const Vector3 scale = triangle.localScale();
+  const float half = 0.5f * scale.y * picture->size().y;
+  const float corner = at.y - half;
+  const float top = at.y + half;
+  // A little past the view's top, so not even a pixel row of the edge shows.
+  const float viewTop = eye.y + 1.02f * halfHeightPerDepth * (at.z - eye.z);
+  if (top >= viewTop || top <= corner) return;
+  const float grow = (viewTop - corner) / (top - corner);
+  triangle.SetLocalScale(Vector3(scale.x * grow, scale.y * grow, scale.z));
+  triangle.SetPosition(Vector3(at.x, corner + grow * half, at.z));
+}
+
 }  // namespace
 
 PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
@@ -123,8 +175,12 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
     stage.camera->SetFieldOfView(2.0f * std::atan(after) / kDegToRad);
     // The background grows with the view, so no edge of it shows.
     if (stage.background && stage.background->transform().parent()) {
-      Transform* holder = stage.background->transform().parent();
-      holder->SetLocalScale(holder->localScale() * (after / before));
+      Transform& holder = *stage.background->transform().parent();
+      FitBackground(holder, aspect, after / before);
+      // The conductor puts the camera in front of the background.
+      const Vector3 eye =
+          holder.position() - Vector3(0, 0, QV::Gameplay::PlayConstants::CameraDistance);
+      if (stage.triangle) FitTriangle(stage.triangle->transform(), eye, after);
     }
   }
   auto* ripple = stage.camera->gameObject().AddComponent<QV::Gameplay::Play::WaterPost>();

@@ -301,7 +301,7 @@ void MainCommander::SetSprite() {
                            : (qv::Screen::height() > 0
                                   ? static_cast<float>(qv::Screen::width()) / qv::Screen::height()
                                   : 16.0f / 9.0f);
-  const bool wide = aspect >= 1.5f;
+  const bool wide = WideBackground(aspect);
 
   const char* backgroundSprite = nullptr;
   bool darkTriangle = true;
@@ -319,10 +319,14 @@ void MainCommander::SetSprite() {
   }
   if (bg) {
     if (backgroundSprite) bg->LoadFromResources(backgroundSprite);
-    bg->SetSize(wide ? qv::Vector3(aspect * 0.44f * 0.575f, 0.44f, 1)
-                     : qv::Vector3(aspect * 1.2f, 1, 1));
+    bg->SetSize(BackgroundSize(aspect));
   }
   if (triangle && darkTriangle) triangle->LoadFromResources("DarkTriangle16");
+}
+
+qv::Vector3 MainCommander::BackgroundSize(float aspect) {
+  return WideBackground(aspect) ? qv::Vector3(aspect * 0.44f * 0.575f, 0.44f, 1)
+                                : qv::Vector3(aspect * 1.2f, 1, 1);
 }
 
 qv::AudioType MainCommander::GetAudioType(const std::string& path) {

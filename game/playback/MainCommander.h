@@ -145,6 +145,11 @@ public:
   static void UpdateMusicSpeed();
 
   void SetSprite();
+  // Views from 3:2 across show the wide background pictures, narrower ones the
+  // pad pictures; the local size SetSprite gives the background for a view of
+  // that shape.
+  static bool WideBackground(float aspect) { return aspect >= 1.5f; }
+  static qv::Vector3 BackgroundSize(float aspect);
 
   // Editing hooks: the editor's tool, canvas, numbering, seeking and the
   // registry of notes that share a time. Play mode uses none of it.
