@@ -195,6 +195,11 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   s.banners->Prefab = BannerTemplate();
 
   GameObject* hud = MenuLayout::Canvas("HUD", 20);
+  // Under everything else on the HUD: the text is white, and a light chart's
+  // background is nearly white at the top.
+  GameObject* shade = menu::Ui("Shade", hud, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1),
+                               Vector2(0, 0), Vector2(0, 170));
+  menu::Panel(shade, Color::white(), "UI/Shade");
   s.pauseButton =
       MenuLayout::IconButton("PauseButton", hud, Vector2(0, 1), Vector2(24, -24), "UI/Icon/Pause");
 
@@ -217,8 +222,13 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   picture->AddComponent<Image>()->SetRaycastTarget(false);
   auto* illustration = picture->AddComponent<UIController::SpriteController>();
   s.illustrationCard = card;
-  GameObject* diff = menu::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 128), Vector2(300, 36));
-  Text* diffText = menu::Bold(menu::Label(diff, "", 26, TextAnchor::MiddleLeft, Color::white()));
+  // The tier and level sit on a strip of their own atop the picture, readable
+  // over any background.
+  GameObject* diff = menu::At("Difficulty", hud, Vector2(0, 0), Vector2(24, 123), Vector2(176, 40));
+  menu::Panel(diff, Color(0, 0, 0, 0.5f));
+  GameObject* diffLabel = menu::Fill("Label", diff, Vector2(10, 0));
+  Text* diffText =
+      menu::Bold(menu::Label(diffLabel, "", 26, TextAnchor::MiddleLeft, Color::white()));
 
   // The rating board, hidden until the play ends.
   GameObject* board =

@@ -125,6 +125,9 @@ qv::Routine MainElementController::ReadyStart() {
   if (ChartSelectManager::ActivityDataObjects && activityCanvaController && !direct)
     activityCanvaController->Init(*ChartSelectManager::ActivityDataObjects);
   Main::MainCommander* conductor = Conductor();
+  // The conductor chose its background when it started, before a handed-over
+  // chart was read: choose again for this chart's theme.
+  if (conductor) conductor->SetSprite();
   if (conductor && conductor->themeController)
     conductor->themeController->currentJudgement =
         conductor->themeController->JudgementThemes[header.JudgementTheme];

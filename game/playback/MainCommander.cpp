@@ -321,7 +321,13 @@ void MainCommander::SetSprite() {
     if (backgroundSprite) bg->LoadFromResources(backgroundSprite);
     bg->SetSize(BackgroundSize(aspect));
   }
+  if (triangle && !triangleTaken_) {
+    sceneTriangle_ = triangle->GetNow();
+    triangleTaken_ = true;
+  }
   if (triangle && darkTriangle) triangle->LoadFromResources("DarkTriangle16");
+  if (triangle && !darkTriangle && triangle->GetNow() != sceneTriangle_)
+    triangle->UpdateSprite(sceneTriangle_);
 }
 
 qv::Vector3 MainCommander::BackgroundSize(float aspect) {

@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "game/chart/QvTqv.h"
 #include "game/playback/GlobalValues.h"
 #include "game/playback/PlaySession.h"
@@ -200,6 +201,11 @@ private:
   // The editing keys, one tool change per frame at most.
   void ReadEditKeys();
   qv::Ref<qv::Camera> mainCamera_;
+  // The triangle's picture as the scene gave it, taken before the first
+  // choice replaces it: a light chart keeps that one, even when a chart read
+  // after the conductor started chooses again.
+  bool triangleTaken_ = false;
+  std::shared_ptr<qv::Sprite> sceneTriangle_;
 };
 
 }  // namespace Main

@@ -73,6 +73,19 @@ Painter RoundedRect() {
   return p;
 }
 
+// A shade that darkens from its top edge down to nothing: laid behind the
+// play's heads-up display, white text stays readable over a light background.
+Painter Shade() {
+  Painter p(8, 256);
+  cairo_rectangle(p.cr(), 0, 0, 8, 256);
+  p.Linear({0, 0}, {0, 256},
+           {{0, Rgba::Hex(0x000000, 0.62f)},
+            {0.55f, Rgba::Hex(0x000000, 0.42f)},
+            {1, Rgba::Hex(0x000000, 0)}});
+  p.Fill();
+  return p;
+}
+
 // Cards and name boxes: white with a soft inner light, for tinting.
 Painter Card() {
   Painter p(384, 512);
@@ -161,6 +174,7 @@ std::vector<InterfacePiece::Piece> InterfacePiece::All() {
   pieces.push_back({"UI/SliderTrack", SliderTrack()});
   pieces.push_back({"UI/SliderHandle", SliderHandle()});
   pieces.push_back({"UI/RoundedRect", RoundedRect()});
+  pieces.push_back({"UI/Shade", Shade()});
   pieces.push_back({"UI/Card", Card()});
   pieces.push_back({"UI/NameBox", NameBox()});
   for (const char* icon :

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/io/Application.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/menus/CatalogueLevel.h"
+#include "game/menus/SceneTable.h"
+#include "game/playback/SpriteController.h"
 #include "tests/game/play/PlayScreenFixture.h"
 
 using play_test::PlayScreenFixture;
@@ -104,3 +111,55 @@ TEST_P(PlayBackdropTest, TheTrianglesTopEdgeStaysAboveTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Windows, PlayBackdropTest,
                          ::testing::Values(Window{1280, 720}, Window{1024, 768},
                                            Window{1280, 800}, Window{1280, 1024}));
+
+namespace {
+
+struct Themed {
+  const char* level;
+  const char* background;
+  const char* triangle;  // none: the scene's own, empty
+};
+
+class PlayThemeTest : public ::testing::TestWithParam<Themed> {
+protected:
+  void TearDown() override {
+    qv::Engine::Reset();
+    QV::Gameplay::Play::MainElementController::AutoPlay = false;
+  }
+  qv::testing::TempDir dir_;
+};
+
+std::shared_ptr<qv::Sprite> Shown(qv::GameObject* o) {
+  const auto* renderer = o ? o->GetComponent<qv::SpriteRenderer>() : nullptr;
+  return renderer ? renderer->sprite() : nullptr;
+}
+
+}  // namespace
+
+// A level handed over from the menus is read by the play controller after the
+// conductor has started; its chart's background theme must still decide the
+// pictures behind the circle.
+TEST_P(PlayThemeTest, AHandedOverChartShowsItsOwnBackgroundTheme) {
+  const Themed t = GetParam();
+  qv::PlayerPrefs::SetPath(dir_ / "prefs.json");
+  qv::AudioSettings::UseNullDevice(true);
+  ASSERT_TRUE(qv::Application::Init({"--data-dir", dir_ / "data"}).ok);
+  qv::Screen::SetResolution(1280, 720);
+  qv::HeadlessRunLoop loop(1.0 / 60.0);
+  std::string error;
+  ASSERT_TRUE(QV::Gameplay::Managers::CatalogueLevel::HandOver(t.level, &error)) << error;
+  ASSERT_TRUE(qv::SceneManager::LoadScene(QV::GameUI::Global::SceneTable::GameplayScene));
+  for (int i = 0; i < 3; ++i) loop.RunFrame();
+
+  const std::string folder = UIController::SpriteController::ImageFolder;
+  EXPECT_EQ(Shown(qv::GameObject::Find("Background")),
+            qv::Resources::Load<qv::Sprite>(folder + t.background));
+  EXPECT_EQ(Shown(qv::GameObject::Find("Triangle")),
+            t.triangle ? qv::Resources::Load<qv::Sprite>(folder + t.triangle) : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, PlayThemeTest,
+    ::testing::Values(Themed{"Chapter1/Paper Lantern/Reality", "Background16", nullptr},
+                      Themed{"Chapter1/Paper Lantern/Twist", "DarkBackground16", "DarkTriangle16"},
+                      Themed{"Chapter1/Inkfall/Neregol", "SparkLight16", "DarkTriangle16"}));
