@@ -6,6 +6,7 @@
 #include "game/data/ChapterDataObject.h"
 #include "game/menus/LevelSelectManager.h"
 #include "game/menus/SceneTable.h"
+#include "game/menus/SettingsManager.h"
 #include "game/menus/TransitionManager.h"
 
 using QV::GameUI::Global::SceneTable;
@@ -38,6 +39,8 @@ void MapManager::OnAwake() {
     if (secondRouteButton) secondRouteButton->onClick.Add(this, &MapManager::IntoSecondRoute);
   }
   MonoSingleton<LevelSelect::LevelSelectManager>::SetSceneToDo(SceneTable::MapScene);
+  // The settings opened here come back here, as from every other screen with the button.
+  MonoSingleton<Settings::SettingsManager>::SetSceneToDo(SceneTable::MapScene);
 }
 
 void MapManager::Update() {

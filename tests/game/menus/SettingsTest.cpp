@@ -16,6 +16,7 @@
 #include "game/data/GlobalSettings.h"
 #include "game/data/TouchTimePreference.h"
 #include "game/menus/HugeSlider.h"
+#include "game/menus/MapManager.h"
 #include "game/menus/SceneTable.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/SwitchButton.h"
@@ -261,6 +262,20 @@ TEST_F(SettingsScreen, TouchTimeSwitchIsStoredUnderItsOwnKeyAndTheRecordKeepsIts
 
   OpenSettings();
   EXPECT_FALSE(m->touchTimeButton->CurrentState()) << "shown as stored";
+}
+
+// The settings button of the map, as of every screen that has one, comes back
+// to the screen it was pressed on, not to the one before it.
+TEST_F(SettingsScreen, SettingsOpenedFromTheMapGoBackToTheMap) {
+  SettingsManager::SetSceneToDo(SceneTable::ChapterSelectScene);  // as the chapter select leaves it
+  Open(SceneTable::MapScene);
+  auto* map = QV::GameUI::Map::MapManager::Instance();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->settingButton);
+  Click(map->settingButton.get());
+  ASSERT_TRUE(WaitForScene(SceneTable::SettingsScene));
+  Key(qv::KeyCode::Escape);
+  EXPECT_TRUE(WaitForScene(SceneTable::MapScene));
 }
 
 TEST_F(SettingsScreen, EscapeIsTheBackControl) {
