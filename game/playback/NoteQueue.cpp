@@ -59,42 +59,49 @@ std::optional<qv::Template> BondTemplate(const char* path) {
 }  // namespace
 
 namespace {
+using SleepingNote = Main::PlaySession::SleepingNote;
 // Which sleeper wakes later: the heap keeps the next to wake on top. Of
-// sleepers due together the one that fell asleep last wakes first, the
-// order the notes have always woken (and so run) in.
-bool WakesLater(const NoteQueue::Sleeper& a, const NoteQueue::Sleeper& b) {
+// sleepers due together the one that fell asleep last wakes first.
+bool WakesLater(const SleepingNote& a, const SleepingNote& b) {
   return a.wakeAt != b.wakeAt ? a.wakeAt > b.wakeAt : a.order < b.order;
 }
 }  // namespace
 
 bool NoteQueue::Sleep(Note::NoteController* note, float wakeAt) {
   if (!note) return false;
-  // Room for every note at once, made the first time: sleeping must not
-  // allocate in the middle of a play.
-  if (sleepers_.capacity() == 0) sleepers_.reserve(noteList.size() + 1);
-  if (sleepers_.size() >= sleepers_.capacity()) return false;
-  // A heap, not a sorted list: the notes of a track fall asleep in time
-  // order, each waking after the last, and putting every one in at the front
-  // of a sorted list cost the square of the notes.
-  sleepers_.push_back(Sleeper{wakeAt, sleepOrder_++, qv::Ref<Note::NoteController>(note)});
-  std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
+  Main::PlaySession& session = Main::PlaySession::Current();
+  std::vector<SleepingNote>& sleepers = session.sleepingNotes;
+  // Room for every note of the play at once, made the first time: sleeping
+  // must not allocate in the middle of a play.
+  if (sleepers.capacity() == 0) {
+    std::size_t notes = noteList.size() + 1;
+    for (const qv::Ref<NoteQueue>& ref : session.queues)
+      if (const NoteQueue* queue = ref; queue && queue != this) notes += queue->noteList.size();
+    sleepers.reserve(notes);
+  }
+  if (sleepers.size() >= sleepers.capacity()) return false;
+  // A heap, not a sorted list: the notes fall asleep in about time order,
+  // each waking after the last, and putting every one in at the front of a
+  // sorted list cost the square of the notes.
+  sleepers.push_back(SleepingNote{wakeAt, session.sleepOrder++, qv::Ref<Note::NoteController>(note)});
+  std::push_heap(sleepers.begin(), sleepers.end(), WakesLater);
   note->SetEnabled(false);
-  // Waking them is all this queue does in a frame.
-  SetEnabled(true);
   return true;
 }
 
-void NoteQueue::UpdateObject() {
-  Main::MainCommander* main = Main::MainCommander::Main;
-  const float now = main ? main->DoTimeClock : 0.0f;
-  while (!sleepers_.empty() && (!main || sleepers_.front().wakeAt <= now)) {
-    std::pop_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
-    if (Note::NoteController* n = sleepers_.back().note) n->SetEnabled(true);
-    sleepers_.pop_back();
+void NoteQueue::WakeDue(float now) {
+  std::vector<SleepingNote>& sleepers = Main::PlaySession::Current().sleepingNotes;
+  while (!sleepers.empty() && sleepers.front().wakeAt <= now) {
+    std::pop_heap(sleepers.begin(), sleepers.end(), WakesLater);
+    if (Note::NoteController* n = sleepers.back().note) n->SetEnabled(true);
+    sleepers.pop_back();
   }
-  // Nobody asleep: the queue leaves the frame until a note sleeps again, so
-  // thousands of tracks with nothing to wake cost nothing.
-  if (sleepers_.empty() && IsPlayMode()) SetEnabled(false);
+}
+
+void NoteQueue::UpdateObject() {
+  // Nothing to do in play: the queue leaves the frame, so thousands of
+  // tracks cost nothing.
+  if (IsPlayMode()) SetEnabled(false);
 }
 
 TrackController* NoteQueue::Track() const { return GetComponent<TrackController>(); }

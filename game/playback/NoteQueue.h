@@ -42,12 +42,16 @@ public:
   // cleared when a conductor starts in play mode.
   inline static std::map<float, int32_t>& TimeD = Main::PlaySession::Current().notesPerTime;
 
-  // Wakes the notes whose time to come back has come.
+  // In play a queue has nothing to do in a frame: it leaves it.
   void UpdateObject() override;
 
   // Play mode: a note waiting to show leaves the frame until `wakeAt` (chart
   // time), well before it could show or be judged. False when it stays awake.
   bool Sleep(Note::NoteController* note, float wakeAt);
+  // Wakes the play's sleeping notes whose time has come by `now`. One
+  // schedule for the whole play, kept by the conductor: a queue watching its
+  // own sleepers made 16,000 tracks cost a pass over 16,000 queues a frame.
+  static void WakeDue(float now);
 
   // Places every group of the list in order. The groups stay owned by the
   // chart: the notes made from them refer to them.
@@ -96,16 +100,7 @@ public:
 
   TrackController* Track() const;
 
-  struct Sleeper {
-    float wakeAt;
-    uint32_t order;  // when it fell asleep
-    qv::Ref<Note::NoteController> note;
-  };
-
 private:
-  // A heap with the next to wake on top.
-  std::vector<Sleeper> sleepers_;
-  uint32_t sleepOrder_ = 0;
   // A list stays sorted until a note goes in behind a later one; only then
   // does the bond step have to sort it again.
   bool holdSorted_ = true;

@@ -67,6 +67,15 @@ public:
   std::vector<qv::Ref<Track::TrackController>> tracks;
   std::vector<qv::Ref<Track::NoteQueue>> queues;
   std::map<float, int32_t> notesPerTime;
+  // Notes waiting out of the frame until shortly before they show, as a heap
+  // with the next to wake on top; the conductor wakes them by the frame's time.
+  struct SleepingNote {
+    float wakeAt;
+    uint32_t order;  // when it fell asleep
+    qv::Ref<Note::NoteController> note;
+  };
+  std::vector<SleepingNote> sleepingNotes;
+  uint32_t sleepOrder = 0;
 
   // Judgements in the order they happened, and the live score.
   std::vector<int32_t> judgedDeviation;

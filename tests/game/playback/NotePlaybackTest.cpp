@@ -389,6 +389,7 @@ TEST_F(NotePlaybackTest,
   SetChartTime(0);
   Frames(2);
   EXPECT_FALSE(first->enabled()) << "armed and hidden, it waits out of the frame";
+  EXPECT_FALSE(first->NoteQueue()->enabled()) << "nor does its queue stay in to watch it";
   EXPECT_TRUE(first->_canPlay);
   MainCommander::Global->SetGlobalTrackValue(30);
   // 20 - 12.12 = 7.88 s it shows; it is back a second before that.
