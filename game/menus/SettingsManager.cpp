@@ -283,9 +283,11 @@ void SettingsManager::Scroll() {
 
 void SettingsManager::Update() {
   if (qv::Input::GetKeyDown(qv::KeyCode::Escape)) {
-    // Escape first leaves the name field, and only then the screen.
-    if (playerNameInput && playerNameInput->isFocused())
+    // Escape first leaves the name field, dropping what was typed, and only then the screen.
+    if (playerNameInput && playerNameInput->isFocused()) {
+      playerNameInput->SetTextWithoutNotify(globalSettings.PlayerName());
       playerNameInput->DeactivateInputField();
+    }
     else
       Back();
   }

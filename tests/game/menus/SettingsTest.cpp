@@ -443,6 +443,24 @@ TEST_F(SettingsScreen, NameEditedOnTheCardIsStoredOnLeaving) {
   EXPECT_EQ(GlobalSettings::CurrentSettings().PlayerName(), "Mira");
 }
 
+TEST_F(SettingsScreen, EscapeInTheNameFieldPutsTheNameBackAndStaysOnTheScreen) {
+  GlobalSettings s;
+  s.SetNowWhichSettings(2);
+  Store(s);
+  OpenSettings();
+  m->SetNameStart();
+  Frames(1);
+  input.Text(Next(), "Zed");
+  Frames(2);
+  ASSERT_EQ(m->playerNameInput->text(), "PlayerZed");
+  Key(qv::KeyCode::Escape);
+  Frames(2);
+  EXPECT_FALSE(m->playerNameInput->gameObject().activeSelf());
+  EXPECT_EQ(m->playerNameText->text(), "Player");
+  EXPECT_EQ(m->globalSettings.PlayerName(), "Player");
+  EXPECT_EQ(ActiveScene(), SceneTable::SettingsScene);
+}
+
 TEST_F(SettingsScreen, BufferButtonResetsTheOutputToTheChosenSize) {
   OpenSettings();
   m->dspBuffer->SetCurrentValue(1024);
