@@ -323,9 +323,11 @@ TEST_F(SettingsScreen, DraggingOverEmptyPanelScrollsItAndOverAControlDoesNot) {
 // running under the button beside it.
 TEST_F(SettingsScreen, EveryRowFitsTheScreenAndNoValueRunsIntoItsButton) {
   const std::pair<int, int> sizes[] = {{1280, 720}, {1024, 768}};
-  void (SettingsManager::*tabs[])() = {&SettingsManager::ToAudioSettings,
-                                       &SettingsManager::ToGameplaySettings,
-                                       &SettingsManager::ToOthersSettings};
+  auto openTab = [this](int tab) {
+    if (tab == 0) m->ToAudioSettings();
+    if (tab == 1) m->ToGameplaySettings();
+    if (tab == 2) m->ToOthersSettings();
+  };
   for (auto [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     qv::Screen::SetResolution(w, h);
@@ -337,7 +339,7 @@ TEST_F(SettingsScreen, EveryRowFitsTheScreenAndNoValueRunsIntoItsButton) {
     qv::GameObject* panels[] = {m->audioSettings.get(), m->gameplaySettings.get(),
                                 m->othersSettings.get()};
     for (int tab = 0; tab < 3; ++tab) {
-      (m->*tabs[tab])();
+      openTab(tab);
       Frames(1);
       const qv::Transform& panel = panels[tab]->transform();
       ASSERT_GT(panel.childCount(), 0);
