@@ -77,6 +77,14 @@ void SdlRunLoop::Close() {
   sdlStarted_ = false;
 }
 
+// The window goes the moment it is closed: tearing the scene and the GL
+// context down and reporting can take a while on a busy machine, and a window
+// that lingers after its close box was pressed looks hung.
+void SdlRunLoop::Leave() {
+  quit_ = true;
+  if (window_) SDL_HideWindow(window_);
+}
+
 void SdlRunLoop::UpdateScreenSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -126,9 +134,9 @@ bool SdlRunLoop::RunFrame() {
     if (SdlWindowFeatures::HandleEvent(window_, e))
       continue;  // F11 and friends are the window's, not the game's
     if (e.type == SDL_QUIT) {
-      quit_ = true;
+      Leave();
     } else if (e.type == SDL_WINDOWEVENT) {
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Leave();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Engine::SetApplicationPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) Engine::SetApplicationPaused(false);

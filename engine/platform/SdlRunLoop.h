@@ -39,6 +39,7 @@ public:
 private:
   void Close();
   void UpdateScreenSize();
+  void Leave();  // a close or quit request
   void Pace();
 
   Options options_;
