@@ -55,15 +55,14 @@ public:
       if (Behaviour* b = items_[i]) f(b);
     }
     if (--running_ > 0) return;
-    for (const auto& p : pending_)
-      if (p.b) InsertNow(p.b, p.serial);
-    pending_.clear();
+    if (!pending_.empty()) MergePending();
     if (holes_) Compact();
   }
   void Clear() {
     items_.clear();
     serials_.clear();
     pending_.clear();
+    fresh_.clear();
     holes_ = false;
   }
 
@@ -82,6 +81,44 @@ private:
     }
     serials_.insert(it, serial);
     items_.insert(items_.begin() + static_cast<long>(i), b);
+  }
+  // What joined during the pass goes in with one sweep from the end: put in
+  // one by one, each moved the rest of a list of thousands along.
+  void MergePending() {
+    fresh_.clear();
+    for (const Pending& p : pending_) {
+      if (!p.b) continue;
+      if (serials_.empty() || p.serial > serials_.back()) {
+        fresh_.push_back(p);
+        continue;
+      }
+      auto it = std::lower_bound(serials_.begin(), serials_.end(), p.serial);
+      if (it != serials_.end() && *it == p.serial) {
+        items_[static_cast<size_t>(it - serials_.begin())] = p.b;  // its own old hole
+        continue;
+      }
+      fresh_.push_back(p);
+    }
+    pending_.clear();
+    if (fresh_.empty()) return;
+    std::sort(fresh_.begin(), fresh_.end(),
+              [](const Pending& a, const Pending& b) { return a.serial < b.serial; });
+    size_t i = items_.size(), j = fresh_.size();
+    size_t w = i + j;
+    items_.resize(w);
+    serials_.resize(w);
+    while (j > 0) {
+      --w;
+      if (i > 0 && serials_[i - 1] > fresh_[j - 1].serial) {
+        --i;
+        items_[w] = items_[i];
+        serials_[w] = serials_[i];
+      } else {
+        --j;
+        items_[w] = fresh_[j].b;
+        serials_[w] = fresh_[j].serial;
+      }
+    }
   }
   void Compact() {
     size_t w = 0;
@@ -103,6 +140,7 @@ private:
   std::vector<Behaviour*> items_;
   std::vector<uint64_t> serials_;
   std::vector<Pending> pending_;
+  std::vector<Pending> fresh_;  // MergePending's, kept so a frame allocates nothing once grown
   int running_ = 0;
   bool holes_ = false;
 };

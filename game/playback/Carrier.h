@@ -14,10 +14,12 @@ enum class State : int32_t { Preparation = 0, Active = 1, Ended = 2, Destroy = 3
 // component pauses, resumes or ends its own executor from outside the pass.
 class Carrier {
 public:
-  std::string BaseName;  // a free label for whoever reads a debugger
-  int32_t Rank = 0;      // step counter, counted down by fades and short delays
+  // The state first and the label last: passes over thousands of entries
+  // read the state of each, and nothing in play reads the label.
+  int32_t Rank = 0;  // step counter, counted down by fades and short delays
   State state = State::Active;
-  float Value = 0;  // free parameter, e.g. the whole length of a fade in steps
+  float Value = 0;       // free parameter, e.g. the whole length of a fade in steps
+  std::string BaseName;  // a free label for whoever reads a debugger
 };
 
 }  // namespace Base

@@ -49,8 +49,6 @@ public:
   bool IsSetGood = false;
   bool IsSetBest = false;
   bool IsOverMask = false;
-  // The chart's record, found by its place in the chart; the queue binds it.
-  NoteRecord note;
   bool isCatchNote = false;  // template setting: not counted, timed or judged
   qv::Ref<Track::TrackController> parentTrack;
   float noteValue = 0;
@@ -193,6 +191,12 @@ private:
   std::shared_ptr<Base::Carrier> lateCarrier_;
   // The miss check's, made up front so a hand-over allocates nothing.
   std::shared_ptr<Base::Carrier> missCarrier_;
+
+public:
+  // The chart's record, found by its place in the chart; the queue binds it.
+  // Last: it holds a whole record of its own that play never reads, which
+  // between the fields above spread what every frame reads over more lines.
+  NoteRecord note;
 };
 
 }  // namespace Note
