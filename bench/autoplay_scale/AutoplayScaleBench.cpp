@@ -2,8 +2,10 @@
 // `quillverse play --headless --auto` and compares the time per note: a
 // chart check must cost the same per note however dense the chart is. The
 // fixed cost of a play (start-up, the two minutes of frames themselves) is
-// measured on an eight-note chart of the same length and taken off first,
-// so what is compared is what the notes cost.
+// measured on a chart of two notes a track over the same length and taken
+// off first, so what is compared is what the notes cost. Two, not one: a
+// track is heard from only as its notes settle, and a play whose every track
+// holds a single note ends with the first of them, two minutes early.
 #include <cstdio>
 #include <vector>
 
@@ -14,17 +16,19 @@ namespace {
 constexpr float kSeconds = 120.0f;
 constexpr int kTracks = 8;
 constexpr double kMaxRatio = 1.5;
+constexpr int kBaseNotes = 2 * kTracks;
 }  // namespace
 
 int main() {
   qv::bench::CommandPlay player("autoplay-scale");
   using qv::testing::ChartShapes;
   const auto base =
-      player.Median(player.Write(ChartShapes::Plain(8, kTracks, kSeconds), "base"), 5);
+      player.Median(player.Write(ChartShapes::Plain(kBaseNotes, kTracks, kSeconds), "base"), 5);
   std::printf("autoplay_scale: headless --auto, %.0f s of chart on %d tracks, 60 fps\n",
               static_cast<double>(kSeconds), kTracks);
-  std::printf("  fixed cost (8 notes): %.3f s\n", base.seconds);
-  bool ok = base.Perfect(8);
+  std::printf("  fixed cost (%d notes): %.3f s%s\n", kBaseNotes, base.seconds,
+              base.Perfect(kBaseNotes) ? "" : "  FAIL: not every note judged on time");
+  bool ok = base.Perfect(kBaseNotes);
   struct Row {
     int notes, runs;
     double seconds, perNoteUs;
