@@ -192,6 +192,10 @@ Track::TrackController* MainCommander::AddTrack(int32_t trackKeyNum, float degre
   }
   Track::NoteQueue::AddNotes(noteList, *queue);
   AttachTrack(track);
+  // A track with notes holds the end back from the start, not only once one
+  // of them is judged: a track whose first note came after every other track
+  // had run out ended the play before it was played.
+  if (IsRealPlayer && !queue->noteList.empty()) TestEnd(false, trackKeyNum);
   queue->FirstSetReadyToActivate();
   if (IsUseMemoryPoolMode) queue->RealPlay_DynamicProcessManagement();
   return track;

@@ -1,7 +1,7 @@
 // The chart shapes the play-cost benchmarks time, played (small) to the end:
-// a huge track key, many tracks, taps at one instant and a long drag chain
-// each come out exactly as a plain chart of the same notes does, every note
-// judged once and the play ending by itself.
+// a huge track key, many tracks, tracks of one note each, taps at one instant
+// and a long drag chain each come out exactly as a plain chart of the same
+// notes does, every note judged once and the play ending by itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,6 +45,8 @@ TEST(ChartShapesPlay, EachShapePlaysLikeItsPlainTwin) {
       {"key two billion", 80, ChartShapes::HugeKey(80, 8, kSeconds, 2000000000)},
       {"lowest key", 80, ChartShapes::HugeKey(80, 8, kSeconds, -2147483647 - 1)},
       {"a track per two notes", 400, ChartShapes::Plain(400, 200, kSeconds)},
+      // Each track's only note comes after the tracks before it have run out.
+      {"a track per note", 80, ChartShapes::Plain(80, 80, kSeconds)},
       {"all at one instant", 400, ChartShapes::Simultaneous(400, 8, kSeconds)},
       {"one drag chain", 400, ChartShapes::DragChain(400, kSeconds)},
   };
