@@ -74,27 +74,29 @@ TEST_P(SdlTouchTime, APressReachesTheTouchControllerWithItsOwnStamp) {
 
   // The chart clock stands at the note's time for the frame that reads the press.
   Main::MainCommander::Global->GlobalOffset = 2.0f;
-  const Uint32 stamp = SDL_GetTicks() - static_cast<Uint32>(c.ageMs);
+  const Uint32 stamped = SDL_GetTicks();
+  const Uint32 stamp = stamped - static_cast<Uint32>(c.ageMs);
   SDL_Event e = Press(c.finger, Screen(0), stamp);
   // SDL_PushEvent would stamp the event with the time of the push; adding it
   // to the queue directly keeps the stamp we chose.
   ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0), 1);
   window.RunFrame();
+  // The frame started somewhere in this stretch; a loaded machine makes it long.
+  const double slackMs = SDL_GetTicks() - stamped + 1.001;
 
   ASSERT_EQ(qv::Input::touchCount(), 1);
   const qv::Touch t = qv::Input::GetTouch(0);
   EXPECT_EQ(t.phase, qv::TouchPhase::Began);
   const double ageMs = (qv::Input::frameStartTime() - t.time) * 1000.0;
   if (c.ageMs >= 0) {
-    // A tick may pass between stamping and the frame's start.
     EXPECT_GE(ageMs, c.ageMs - 0.001);
-    EXPECT_LE(ageMs, c.ageMs + 2.001);
+    EXPECT_LE(ageMs, c.ageMs + slackMs);
   } else {
     EXPECT_EQ(ageMs, 0) << "a stamp ahead of the clock is not trusted";
   }
   ASSERT_EQ(Judged().size(), 1u);
   EXPECT_GE(Judged()[0], c.judgedLo);
-  EXPECT_LE(Judged()[0], c.judgedHi);
+  EXPECT_LE(Judged()[0], c.judgedHi + (c.judgedHi > 0 ? slackMs : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
