@@ -621,7 +621,11 @@ TEST_F(NotePlaybackTest, JudgingTheLastNoteOfAQueueReportsItsTrackAsRunOut) {
   ASSERT_NE(only->NoteQueue(), nullptr);
   only->NoteQueue()->RealPlay_DynamicProcessManagement_End(only);
   EXPECT_TRUE(MainCommander::FindTrack(2)->noteQueue->noteList.empty());
-  EXPECT_EQ(c->QueueReports(), (std::vector<std::pair<int32_t, bool>>{{2, true}}));
+  // The other two tracks, with notes still to come, hold the end back.
+  EXPECT_EQ(c->QueueReports(),
+            (std::vector<std::pair<int32_t, bool>>{{0, false}, {1, false}, {2, true}}));
+  Frames(2);
+  EXPECT_FALSE(c->IsGameEnd);
 }
 
 TEST_F(NotePlaybackTest, SavedTrackRecordsKeepTheirNotesButNotTheirFollowers) {
