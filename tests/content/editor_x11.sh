@@ -18,28 +18,8 @@ cp "$assets/StreamingAssets/QVO/Demo/Demo.ogg" "$set_dir/Sketch.ogg"
 "$game" chart new --audio Sketch.ogg -o "$set_dir/Sketch.json" >/dev/null  # 60 beats a minute
 log="$work/log.txt"
 
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=""
-for n in $(seq $((30 + $$ % 200)) 420); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-  xvfb_pid=""
-done
-[ -n "$display" ] || { echo "skipped: no X server could start"; exit 77; }
-export DISPLAY="$display"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/own_x_server.sh"
+own_x_server 1280x720 "$work"
 
 # A window on our X server, whatever driver the test run chose for the others.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" edit Sketch --data-dir "$work/data" >"$log" 2>&1 &

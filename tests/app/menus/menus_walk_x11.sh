@@ -21,29 +21,8 @@ seed_data "$data"
 log="$work/log.txt"
 : >"$log"
 
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# A display number nobody else holds.
-display=""
-for n in $(seq $((20 + $$ % 200)) 400); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-  xvfb_pid=""
-done
-[ -n "$display" ] || { echo "skipped: no X server could start"; cat "$work/xvfb.txt"; exit 77; }
-export DISPLAY="$display"
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/own_x_server.sh"
+own_x_server "$size" "$work"
 
 # ./qv test draws offscreen by default; this walk needs the X window.
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --auto --size "$size" --data-dir "$data" >"$log" 2>&1 &
