@@ -49,6 +49,19 @@ void Clear(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Draws the picture over the whole of a 16x16 target, point-sampled.
+void DrawOver16(Texture* texture) {
+  texture->SetFilterMode(FilterMode::Point);
+  float m[16];
+  PixelOrtho(16, 16, m);
+  SpriteBatch batch;
+  SpriteVertex q[4];
+  Quad(q, 0, 0, 16, 16, 1, 1, 1, 1);
+  batch.Begin(m);
+  batch.Draw(texture, Material::DefaultSprite().get(), q);
+  batch.End();
+}
+
 void EnableBlend() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -117,16 +130,8 @@ TEST(RenderBackend, PngRoundTripKeepsOrientation) {
   auto texture = Texture::LoadFromFile(path);
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->width(), 2);
-  texture->SetFilterMode(FilterMode::Point);
-  float m[16];
-  PixelOrtho(16, 16, m);
   Clear(0, 0, 0);
-  SpriteBatch batch;
-  SpriteVertex q[4];
-  Quad(q, 0, 0, 16, 16, 1, 1, 1, 1);
-  batch.Begin(m);
-  batch.Draw(texture.get(), Material::DefaultSprite().get(), q);
-  batch.End();
+  DrawOver16(texture.get());
   Pixels px(16, 16);
   EXPECT_TRUE(Near(px.At(8, 14), {255, 0, 0, -1}));
   EXPECT_TRUE(Near(px.At(8, 1), {0, 255, 0, -1}));
@@ -151,18 +156,8 @@ TEST(RenderBackend, PictureFilesDecodeOnFirstDraw) {
   {
     OffscreenContext ctx(16, 16);
     QV_REQUIRE_CONTEXT(ctx);
-    texture->SetFilterMode(FilterMode::Point);
-    float m[16];
-    PixelOrtho(16, 16, m);
     Clear(0, 0, 0);
-    SpriteBatch batch;
-    SpriteVertex q[4];
-    Quad(q, 0, 0, 16, 16, 1, 1, 1, 1);
-    for (int i = 0; i < 2; ++i) {
-      batch.Begin(m);
-      batch.Draw(texture.get(), Material::DefaultSprite().get(), q);
-      batch.End();
-    }
+    for (int i = 0; i < 2; ++i) DrawOver16(texture.get());
     EXPECT_TRUE(texture->decoded());
     EXPECT_EQ(Texture::filesDecoded(), before + 1);  // once, however often it is drawn
     Pixels px(16, 16);

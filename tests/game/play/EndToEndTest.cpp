@@ -33,21 +33,30 @@ using QV::GameUI::Global::SceneTable;
 using QV::GameUI::Result::ResultManager;
 using QV::Global::DataContainers;
 
-TEST(PlayEndToEnd, AHandedOverLevelPlaysThroughToTheResultScreenAndItsBestIsStored) {
-  qv::testing::TempDir dir;
-  qv::PlayerPrefs::SetPath(dir / "prefs.json");
-  qv::AudioSettings::UseNullDevice(true);
-  ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}).ok);
-  qv::Screen::SetResolution(1280, 720);
-  qv::HeadlessRunLoop loop(1.0 / 60.0);
+// A fresh data folder and the level the catalogue lists first, at its easiest tier.
+class PlayEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qv::PlayerPrefs::SetPath(dir / "prefs.json");
+    qv::AudioSettings::UseNullDevice(true);
+    ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}).ok);
+    qv::Screen::SetResolution(1280, 720);
+    const auto& chapters = QV::Data::Catalogue::Chapters();
+    ASSERT_FALSE(chapters.empty());
+    chapter = chapters.front()->CurrentData();
+    ASSERT_FALSE(chapter.levelData.empty());
+    level = chapter.levelData.front();
+    level->TargetDiff = QV::Data::LevelDataHelper::Min(level->levelDiffs);
+  }
+  void TearDown() override { qv::Engine::Reset(); }
 
-  // Whichever level the catalogue lists first, at its easiest tier.
-  const auto& chapters = QV::Data::Catalogue::Chapters();
-  ASSERT_FALSE(chapters.empty());
-  QV::Data::ChapterData chapter = chapters.front()->CurrentData();
-  ASSERT_FALSE(chapter.levelData.empty());
-  std::shared_ptr<QV::Data::LevelData> level = chapter.levelData.front();
-  level->TargetDiff = QV::Data::LevelDataHelper::Min(level->levelDiffs);
+  qv::testing::TempDir dir;
+  qv::HeadlessRunLoop loop{1.0 / 60.0};
+  QV::Data::ChapterData chapter;
+  std::shared_ptr<QV::Data::LevelData> level;
+};
+
+TEST_F(PlayEndToEnd, AHandedOverLevelPlaysThroughToTheResultScreenAndItsBestIsStored) {
   QV::Gameplay::Managers::ChartSelectManager::StartGame(level, chapter);
   QV::Gameplay::Play::MainElementController::AutoPlay = true;
 
@@ -80,24 +89,11 @@ TEST(PlayEndToEnd, AHandedOverLevelPlaysThroughToTheResultScreenAndItsBestIsStor
   auto stored = DataContainers::FromJson(file);
   ASSERT_TRUE(stored) << DataContainers::FilePath();
   ASSERT_TRUE(stored->Charts.Contains(level->songName)) << file;
-  qv::Engine::Reset();
 }
 
 // The game's own result screen says when the new best could not be written,
 // and says nothing when it was.
-TEST(PlayEndToEnd, TheResultScreenSaysWhenTheNewBestCouldNotBeSaved) {
-  qv::testing::TempDir dir;
-  qv::PlayerPrefs::SetPath(dir / "prefs.json");
-  qv::AudioSettings::UseNullDevice(true);
-  ASSERT_TRUE(qv::Application::Init({"--data-dir", dir / "data"}).ok);
-  qv::Screen::SetResolution(1280, 720);
-  qv::HeadlessRunLoop loop(1.0 / 60.0);
-  const auto& chapters = QV::Data::Catalogue::Chapters();
-  ASSERT_FALSE(chapters.empty());
-  QV::Data::ChapterData chapter = chapters.front()->CurrentData();
-  ASSERT_FALSE(chapter.levelData.empty());
-  std::shared_ptr<QV::Data::LevelData> level = chapter.levelData.front();
-  level->TargetDiff = QV::Data::LevelDataHelper::Min(level->levelDiffs);
+TEST_F(PlayEndToEnd, TheResultScreenSaysWhenTheNewBestCouldNotBeSaved) {
   const std::string file = DataContainers::DefaultFilePath();
   ASSERT_TRUE(DataContainers::LoadOrCreate(file));
   const std::string folder = qv::Path::GetDirectoryName(file);
@@ -124,5 +120,4 @@ TEST(PlayEndToEnd, TheResultScreenSaysWhenTheNewBestCouldNotBeSaved) {
           << screen->saveNotice->text();
     }
   }
-  qv::Engine::Reset();
 }
