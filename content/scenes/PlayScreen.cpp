@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/io/Resources.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,7 +39,6 @@ namespace {
 const Color kSoft(1, 1, 1, 0.75f);
 const Color kPanel(0.06f, 0.07f, 0.12f, 0.92f);
 constexpr float kWide = 16.0f / 9.0f;
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 // A number over a small caption, the way score and combo read at a glance.
 Text* Counter(GameObject* parent, const char* name, Vector2 anchor, Vector2 position,
@@ -170,9 +170,9 @@ PlayScreen BuildPlayScreen(PlaybackStage& stage, bool handOff) {
   // the whole arc, where every note lands, is on it.
   const float aspect = QV::GameUI::Global::ScreenAspect::Current();
   if (aspect < kWide) {
-    const float before = std::tan(stage.camera->fieldOfView() * 0.5f * kDegToRad);
+    const float before = std::tan(stage.camera->fieldOfView() * 0.5f * Mathf::Deg2Rad);
     const float after = before * kWide / aspect;
-    stage.camera->SetFieldOfView(2.0f * std::atan(after) / kDegToRad);
+    stage.camera->SetFieldOfView(2.0f * std::atan(after) * Mathf::Rad2Deg);
     // The background grows with the view, so no edge of it shows.
     if (stage.background && stage.background->transform().parent()) {
       Transform& holder = *stage.background->transform().parent();
