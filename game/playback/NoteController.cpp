@@ -128,8 +128,7 @@ void NoteController::Start() {
   // Room for the one-shot added on the first flying frame and the miss check
   // added at hand-over, so adding them never grows the list mid-play.
   Executor.reserve(Executor.size() + 4);
-  Add(this, &NoteController::Play_, carrier);
-  Add(this, &NoteController::Main_, motionCarrier_);
+  playListed_ = motionListed_ = true;
   AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
   UpdateNoteValue();
   UpdateClip(note->ClipNum);
@@ -164,7 +163,32 @@ void NoteController::UpdateClip(int32_t clipNum) {
   Main::MainCommander::UpdateClip(audioSource, clipNum);
 }
 
-void NoteController::ResetCarrierState() { carrier->state = Base::State::Active; }
+void NoteController::ResetCarrierState() {
+  carrier->state = Base::State::Active;
+  // A jump in time: whatever rests comes back to look at the new time.
+  if (restingForCountdown_) {
+    restingForCountdown_ = false;
+    RestFrom(FramePass::Update, false);
+  }
+}
+
+void NoteController::TakePictureFrame(NoteSpriteController* sprite) { pictureFrame_ = sprite; }
+
+void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Base::Carrier& c,
+                               bool& listed) {
+  if (c.state == Base::State::Active) (this->*step)(c);
+  if (c.state == Base::State::Destroy) listed = false;
+}
+
+void NoteController::UpdateObject() {
+  // The picture's turn came just before the note's, and its shimmer reads
+  // whether the note showed in the last frame.
+  if (isVisible)
+    if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+      sprite->RunFrame();
+  if (playListed_) RunListed(&NoteController::Play_, *carrier, playListed_);
+  if (motionListed_) RunListed(&NoteController::Main_, *motionCarrier_, motionListed_);
+}
 
 Map::IntegralNote_QV NoteController::MakeNoteQV(
     const std::vector<Map::Note_QV>* unrealNotes) const {
@@ -177,7 +201,22 @@ Map::IntegralNote_QV NoteController::MakeNoteQV(
 void NoteController::LateTimeCountdown(Base::Carrier& c) {
   if (LateTime >= 0) LateTime -= 1;
   // Run down, it leaves the fixed step (and the note can rest from it); a hit puts it back.
-  if (LateTime < 0) c.state = Base::State::Destroy;
+  if (LateTime < 0) {
+    c.state = Base::State::Destroy;
+    // Back in this very frame (the fixed step runs before it), to be done with.
+    if (restingForCountdown_) {
+      restingForCountdown_ = false;
+      RestFrom(FramePass::Update, false);
+    }
+  }
+}
+
+bool NoteController::CanRestUntilCountedDown(const Main::MainCommander& main) const {
+  // Everything but the countdown says the note is done with; unchained, a
+  // hidden and disarmed note's frame changes nothing whatever the time.
+  return IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy &&
+         LateTime >= 0 && !(IsChained() && bondAfter) && !main.IsUseMemoryPoolMode &&
+         Executor.empty() && !playListed_;
 }
 
 // Arming and the fade-in as the window nears. Handing the note to the touch
@@ -236,8 +275,12 @@ void NoteController::Main_(Base::Carrier& c) {
         (!main->IsUseMemoryPoolMode || !InstantiateSeting)) {
       c.state = Base::State::Destroy;
       SetEnabled(false);
-    } else
+    } else if (CanRestUntilCountedDown(*main)) {
+      restingForCountdown_ = true;
+      RestFrom(FramePass::Update, true);
+    } else {
       SleepWhileWaiting(*main);
+    }
   } else if (!EditorUpdateImplementation.empty()) {
     EditorUpdateImplementation.Invoke(*this);
   }

@@ -103,6 +103,8 @@ public:
   NoteController();
 
   void Awake() override;
+  // Arming, then motion: first in every frame of the note.
+  void UpdateObject() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -153,6 +155,12 @@ public:
   qv::Vector3 WorldPosition() const;
   void SetWorldPosition(const qv::Vector3& p);
 
+  // The motion still takes part in the note's frames.
+  bool Moving() const { return motionListed_; }
+  // In play a note's picture leaves its shimmer to the note, which runs it
+  // first thing in its own frame, where the picture's own turn came.
+  void TakePictureFrame(NoteSpriteController* sprite);
+
   bool IsChained() const {
     return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag;
   }
@@ -166,6 +174,12 @@ private:
   // The note shows: its picture and its bars take part in the frame again.
   void WakePictures();
   void LateTimeCountdown(Base::Carrier& carrier);
+  // A hit note waits hidden for its countdown, with nothing to do in a frame.
+  bool CanRestUntilCountedDown(const Main::MainCommander& main) const;
+  // Runs one of the two executors the note's frame starts with, as its
+  // list entry would: only while active, and gone from the note's frames
+  // once its carrier says Destroy.
+  void RunListed(void (NoteController::*step)(Base::Carrier&), Base::Carrier& c, bool& listed);
   void InstantiateNext(Base::Carrier& carrier);
   void SetTargetState(Map::InteractiveEvent event, Base::State state);
 
@@ -174,6 +188,14 @@ private:
   mutable float endRadius_ = 0;
   mutable qv::Vector3 endCentre_;
   mutable qv::Vector3 endVec_;
+  // Arming and motion are the first two pieces of work of every note frame.
+  // Kept out of the executor list, a frame of thousands of notes does not
+  // walk thousands of lists; the list holds only what comes and goes.
+  bool playListed_ = false;
+  bool motionListed_ = false;
+  // Out of the frame while a hit note counts down: back when it has.
+  bool restingForCountdown_ = false;
+  qv::Ref<NoteSpriteController> pictureFrame_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
   bool tickSubscribed_ = false;

@@ -6,7 +6,14 @@
 
 namespace Note {
 
-void NoteSpriteController::Start() { Controller(); }
+void NoteSpriteController::Start() {
+  // In play the note runs this picture's frame: thousands of flying notes
+  // would otherwise cost two visits each.
+  if (NoteController* note = Controller(); note && note->IsRealPlay) {
+    note->TakePictureFrame(this);
+    RestFrom(FramePass::Update, true);
+  }
+}
 
 void NoteSpriteController::UpdateObject() {
   NoteController* note = Controller();

@@ -18,6 +18,8 @@ public:
   void UpdateObject() override;
   // Called by the note when it shows.
   void Wake();
+  // This picture's frame, when its note runs it (in play).
+  void RunFrame() { SpriteController::UpdateObject(); }
 
   void SetMultiple();
   void SetSingle();

@@ -481,11 +481,7 @@ TEST_F(NotePlaybackTest, ANoteDoneWithInPlayLeavesTheFrameOnlyOnceNothingCanMove
   Frames(2);
   SetChartTime(19.9f);
   Frames(1);
-  auto moving = [&](NoteController* n) {
-    for (const auto& e : n->Executor)
-      if (e.executor == Base::CarrierExecutor(n, &NoteController::Main_)) return true;
-    return false;
-  };
+  auto moving = [](const NoteController* n) { return n->Moving(); };
   // What the judgement does at the hand-over and the hit.
   done->carrier->state = Base::State::Destroy;
   done->_canPlay = false;
