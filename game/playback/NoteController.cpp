@@ -181,13 +181,38 @@ void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Bas
 }
 
 void NoteController::UpdateObject() {
-  // The picture's turn came just before the note's, and its shimmer reads
-  // whether the note showed in the last frame.
-  if (isVisible)
-    if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
-      sprite->RunFrame();
+  const Map::Note_QV* record = note.get();
+  // The picture's turn came just before the note's: its shimmer reads
+  // whether the note showed in the last frame, and hidden it goes to sleep.
+  if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+    sprite->RunFrame();
+  if (FlyingFrame(*record)) return;
   if (playListed_) RunListed(&NoteController::Play_, *carrier, playListed_);
   if (motionListed_) RunListed(&NoteController::Main_, *motionCarrier_, motionListed_);
+}
+
+bool NoteController::FlyingFrame(const Map::Note_QV& record) {
+  if (!IsRealPlay || isCatchNote || !_canPlay || !isVisible || !BondAlive ||
+      InstantiateNextSeting || !playListed_ || !motionListed_ ||
+      carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
+    return false;
+  const Main::MainCommander* main = Conductor();
+  if (!main || !main->IsRealPlayer) return false;
+  if (!record.TimeFloat.FlexibleFloats.empty()) return false;
+  const float judgeTime = record.JudgeTime;
+  const float clock = main->DoTimeClock;
+  // Arming asks nothing yet this far from the window...
+  if (!(clock < judgeTime - Bad - Rules::WakeMargin)) return false;
+  // ...and the motion is the plain flight in.
+  const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  if (!(t >= 0 && t <= 1)) return false;
+  // The curves of the general path, taken straight: the same arithmetic.
+  const qv::Vector3 p =
+      Main::EasingFunction::Lerp(EndVec(), StartVec, Main::EasingFunction::OutQuart(t));
+  SetWorldPosition(p);
+  rotation_(p);
+  transform().SetLocalScale(Main::EasingFunction::Lerp(NoteScale, qv::Vector3(0, 0, 0), t));
+  return true;
 }
 
 Map::IntegralNote_QV NoteController::MakeNoteQV(

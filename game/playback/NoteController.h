@@ -155,6 +155,11 @@ public:
   qv::Vector3 WorldPosition() const;
   void SetWorldPosition(const qv::Vector3& p);
 
+  // The frame of nearly every note on screen: armed, shown, on a plain
+  // clock, more than a second before its window. Does what arming and
+  // motion would, without their questions; false (and nothing done) for a
+  // note in any other state, which takes the long way.
+  bool FlyingFrame(const Map::Note_QV& record);
   // The motion still takes part in the note's frames.
   bool Moving() const { return motionListed_; }
   // In play a note's picture leaves its shimmer to the note, which runs it

@@ -19,7 +19,7 @@ public:
   // Called by the note when it shows.
   void Wake();
   // This picture's frame, when its note runs it (in play).
-  void RunFrame() { SpriteController::UpdateObject(); }
+  void RunFrame() { NoteSpriteController::UpdateObject(); }
 
   void SetMultiple();
   void SetSingle();

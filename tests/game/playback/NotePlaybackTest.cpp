@@ -222,6 +222,46 @@ TEST_F(NotePlaybackTest, FlightFromTheStartPointOntoTheCircle) {
   EXPECT_GT(n->transform().localScale().x, NoteController::NoteScale.x);
 }
 
+TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLongWay) {
+  Play("three_tracks.json");
+  NoteController* n = NoteOf(1, 0);  // Tap at 20 s, shown 12.12 s ahead
+  ASSERT_NE(n, nullptr);
+  Frames(1);
+  SetChartTime(20.0f - 12.12f);
+  Frames(1);
+  ASSERT_TRUE(n->isVisible);
+  qv::Transform& t = n->transform();
+  // From the frame's own clock, the long way (arming, then motion) must put
+  // the note exactly where the frame's short way did.
+  for (float at : {8.5f, 13.9394f, 16.25f, 18.8f}) {
+    SCOPED_TRACE(at);
+    SetChartTime(at);
+    Frames(1);
+    const qv::Vector3 p = t.localPosition(), s = t.localScale();
+    const qv::Quaternion q = t.localRotation();
+    t.SetLocalPosition(qv::Vector3(9, 9, 9));
+    t.SetLocalScale(qv::Vector3(9, 9, 9));
+    n->Play_(*n->carrier);
+    n->Playing();
+    EXPECT_EQ(t.localPosition().x, p.x);
+    EXPECT_EQ(t.localPosition().y, p.y);
+    EXPECT_EQ(t.localPosition().z, p.z);
+    EXPECT_EQ(t.localScale().x, s.x);
+    EXPECT_EQ(t.localRotation().z, q.z);
+    EXPECT_EQ(t.localRotation().w, q.w);
+    EXPECT_TRUE(n->FlyingFrame(*n->note)) << "armed, shown and a second from its window";
+  }
+  // The short way is not for a note whose window is less than a second off,
+  // nor for one that is not armed.
+  SetChartTime(19.0f);
+  Frames(1);
+  EXPECT_FALSE(n->FlyingFrame(*n->note));
+  SetChartTime(16.0f);
+  Frames(1);
+  n->_canPlay = false;
+  EXPECT_FALSE(n->FlyingFrame(*n->note));
+}
+
 TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
   NoteController::Speed = 2;
   Play("three_tracks.json");
