@@ -185,7 +185,7 @@ void NoteController::UpdateObject() {
   // The picture's turn came just before the note's: its shimmer reads
   // whether the note showed in the last frame, and hidden it goes to sleep.
   if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
-    sprite->RunFrame();
+    sprite->RunFrame(*this);
   if (FlyingFrame(*record)) return;
   if (playListed_) RunListed(&NoteController::Play_, *carrier, playListed_);
   if (motionListed_) RunListed(&NoteController::Main_, *motionCarrier_, motionListed_);

@@ -37,34 +37,59 @@ class NoteController : public Base::UnderlyingObject,
                        public qv::IMouseDragHandler,
                        public qv::IMouseOverHandler {
 public:
-  int32_t JudgedTime = 0;
+  // What every frame of a flying note reads comes first and together:
+  // spread over the object, the same reads touched twice the cache lines.
   bool IsRealPlay = false;
-  // May be switched off when it hides in memory-pool mode.
-  bool InstantiateSeting = true;
+  bool isCatchNote = false;  // template setting: not counted, timed or judged
+  // Armed and not yet judged.
+  bool _canPlay = false;
+  bool isVisible = true;
+  // The bond that ends at this note is drawn.
+  bool BondAlive = true;
   // Has not yet asked its queue to switch on the next note.
   bool InstantiateNextSeting = true;
+  float noteValue = 0;
+  qv::Ref<Track::TrackController> parentTrack;
+  // Carrier of the timing executor; other notes pause and resume it through this.
+  std::shared_ptr<Base::Carrier> carrier;
+
+private:
+  // Arming and motion are the first two pieces of work of every note frame.
+  // Kept out of the executor list, a frame of thousands of notes does not
+  // walk thousands of lists; the list holds only what comes and goes.
+  bool playListed_ = false;
+  bool motionListed_ = false;
+  // Out of the frame while a hit note counts down: back when it has.
+  bool restingForCountdown_ = false;
+  qv::Ref<NoteSpriteController> pictureFrame_;
+  std::shared_ptr<Base::Carrier> motionCarrier_;
+  // EndVec for the value, radius and centre it was last worked out for.
+  mutable float endValue_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float endRadius_ = 0;
+  mutable qv::Vector3 endCentre_;
+  mutable qv::Vector3 endVec_;
+  // The note's carriers live inside the note: every frame reads them, and as
+  // separate allocations spread over the heap each read was a cache miss.
+  // The handles to them own nothing; the lists holding them are the note's
+  // own and go with it. Arming's and motion's first.
+  Base::Carrier carriers_[5];
+
+public:
+  int32_t JudgedTime = 0;
+  // May be switched off when it hides in memory-pool mode.
+  bool InstantiateSeting = true;
   bool IsAddJudge = false;
   // Fixed steps before a hit note may be switched off.
   int32_t LateTime = 0;
   bool IsSetGood = false;
   bool IsSetBest = false;
   bool IsOverMask = false;
-  bool isCatchNote = false;  // template setting: not counted, timed or judged
-  qv::Ref<Track::TrackController> parentTrack;
-  float noteValue = 0;
   qv::Vector3 size = qv::Vector3(1, 1, 1);
-  // The bond that ends at this note is drawn.
-  bool BondAlive = true;
   qv::Ref<BondController> bondBefore;
   qv::Ref<BondController> bondAfter;
   qv::Ref<NoteSpriteController> noteSpriteController;
   bool IsFirstPlacement = true;
   qv::Ref<qv::AudioSource> audioSource;
-  // Armed and not yet judged.
-  bool _canPlay = false;
-  // Carrier of the timing executor; other notes pause and resume it through this.
-  std::shared_ptr<Base::Carrier> carrier;
-  bool isVisible = true;
 
   // Shared by every note of the play: the session's flight geometry.
   inline static qv::Ref<qv::Transform>& startTransform =
@@ -188,28 +213,9 @@ private:
   void InstantiateNext(Base::Carrier& carrier);
   void SetTargetState(Map::InteractiveEvent event, Base::State state);
 
-  // EndVec for the value, radius and centre it was last worked out for.
-  mutable float endValue_ = std::numeric_limits<float>::quiet_NaN();
-  mutable float endRadius_ = 0;
-  mutable qv::Vector3 endCentre_;
-  mutable qv::Vector3 endVec_;
-  // Arming and motion are the first two pieces of work of every note frame.
-  // Kept out of the executor list, a frame of thousands of notes does not
-  // walk thousands of lists; the list holds only what comes and goes.
-  bool playListed_ = false;
-  bool motionListed_ = false;
-  // Out of the frame while a hit note counts down: back when it has.
-  bool restingForCountdown_ = false;
-  qv::Ref<NoteSpriteController> pictureFrame_;
   // Kept so OnDisable leaves the same values it joined, even after a seek replaced them.
   std::shared_ptr<Main::MainCommander::GlobalValues> subscribedGlobal_;
   bool tickSubscribed_ = false;
-  // The note's carriers live inside the note: every frame reads them, and as
-  // separate allocations spread over the heap each read was a cache miss.
-  // The handles to them own nothing; the lists holding them are the note's
-  // own and go with it.
-  Base::Carrier carriers_[5];
-  std::shared_ptr<Base::Carrier> motionCarrier_;
   // The one-shot that switches on the next note runs once per note; its
   // carrier exists up front so the first flying frame allocates nothing.
   std::shared_ptr<Base::Carrier> nextCarrier_;

@@ -16,8 +16,14 @@ void NoteSpriteController::Start() {
 }
 
 void NoteSpriteController::UpdateObject() {
-  NoteController* note = Controller();
-  if (note && !note->isVisible) {
+  if (NoteController* note = Controller())
+    RunFrame(*note);
+  else
+    SpriteController::UpdateObject();
+}
+
+void NoteSpriteController::RunFrame(const NoteController& note) {
+  if (!note.isVisible) {
     // Asleep while hidden, unless a fade is running; the note wakes it when
     // it shows again.
     if (Executor.empty() && FixedExecutor.empty()) SetEnabled(false);

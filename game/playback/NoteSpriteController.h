@@ -18,8 +18,9 @@ public:
   void UpdateObject() override;
   // Called by the note when it shows.
   void Wake();
-  // This picture's frame, when its note runs it (in play).
-  void RunFrame() { NoteSpriteController::UpdateObject(); }
+  // This picture's frame for its note, which runs it in play (the note it
+  // found at its start).
+  void RunFrame(const NoteController& note);
 
   void SetMultiple();
   void SetSingle();
