@@ -1,9 +1,12 @@
 #include "engine/core/Component.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,7 +26,14 @@ struct SizeClass {
   FreeSlot* free = nullptr;
   char* cursor = nullptr;
   char* end = nullptr;
+  std::size_t slabBytes = 0;  // made so far
 };
+
+// A kind of component made by the tens of thousands (the notes of a dense
+// play) goes on to slabs of one huge page each: the frame touches every one
+// of them, and over 4 KB pages that many objects cost a page walk apiece.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kHugeAfter = 1024 * 1024;
 
 struct Pool {
   // Components are made and freed on the main thread today (the world itself is not
@@ -31,12 +41,23 @@ struct Pool {
   // whole if a component is ever released from the clip decoder or the audio thread.
   std::mutex mutex;
   SizeClass classes[kLargest / kGrain];
-  std::vector<std::unique_ptr<char[]>>
-      slabs;  // never returned: a freed slot is reused by the next component
+  // Never returned: a freed slot is reused by the next component.
+  std::vector<void*> slabs;
 
-  char* NewSlab() {
-    slabs.emplace_back(new char[kSlabBytes]);
-    return slabs.back().get();
+  char* NewSlab(SizeClass& c, std::size_t& bytes) {
+    bytes = kSlabBytes;
+    void* slab = nullptr;
+    if (c.slabBytes >= kHugeAfter) {
+      slab = std::aligned_alloc(kHugePage, kHugePage);
+      if (slab) {
+        bytes = kHugePage;
+        ::madvise(slab, kHugePage, MADV_HUGEPAGE);  // a hint: refused, it is plain pages
+      }
+    }
+    if (!slab) slab = ::operator new(kSlabBytes);
+    slabs.push_back(slab);
+    c.slabBytes += bytes;
+    return static_cast<char*>(slab);
   }
 };
 
@@ -58,8 +79,9 @@ void* Component::operator new(std::size_t size) {
   }
   const std::size_t step = (size + kGrain - 1) / kGrain * kGrain;
   if (c.cursor == nullptr || c.cursor + step > c.end) {
-    c.cursor = p.NewSlab();
-    c.end = c.cursor + kSlabBytes;
+    std::size_t bytes = 0;
+    c.cursor = p.NewSlab(c, bytes);
+    c.end = c.cursor + bytes;
   }
   void* out = c.cursor;
   c.cursor += step;
