@@ -180,24 +180,35 @@ void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Bas
   if (c.state == Base::State::Destroy) listed = false;
 }
 
+void NoteController::Update() {
+  // Plain flight with nothing listed is the whole of the frame: no pass
+  // over the executors around it.
+  if (Executor.empty() && FlyingFrame()) return;
+  UnderlyingObject::Update();
+}
+
 void NoteController::UpdateObject() {
-  const Map::Note_QV* record = note.get();
-  // The picture's turn came just before the note's: its shimmer reads
-  // whether the note showed in the last frame, and hidden it goes to sleep.
-  if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
-    sprite->RunFrame(*this);
-  if (FlyingFrame(*record)) return;
+  if (FlyingFrame()) return;
+  PictureFrame();
   if (playListed_) RunListed(&NoteController::Play_, *carrier, playListed_);
   if (motionListed_) RunListed(&NoteController::Main_, *motionCarrier_, motionListed_);
 }
 
-bool NoteController::FlyingFrame(const Map::Note_QV& record) {
+void NoteController::PictureFrame() {
+  // The picture's turn came just before the note's: its shimmer reads
+  // whether the note showed in the last frame, and hidden it goes to sleep.
+  if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+    sprite->RunFrame(*this);
+}
+
+bool NoteController::FlyingFrame() {
   if (!IsRealPlay || isCatchNote || !_canPlay || !isVisible || !BondAlive ||
       InstantiateNextSeting || !playListed_ || !motionListed_ ||
       carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
     return false;
   const Main::MainCommander* main = Conductor();
   if (!main || !main->IsRealPlayer) return false;
+  const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
   const float judgeTime = record.JudgeTime;
   const float clock = main->DoTimeClock;
@@ -206,6 +217,8 @@ bool NoteController::FlyingFrame(const Map::Note_QV& record) {
   // ...and the motion is the plain flight in.
   const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
   if (!(t >= 0 && t <= 1)) return false;
+  // Nothing above changed anything: the picture's frame still comes first.
+  PictureFrame();
   // The curves of the general path, taken straight: the same arithmetic.
   const qv::Vector3 p =
       Main::EasingFunction::Lerp(EndVec(), StartVec, Main::EasingFunction::OutQuart(t));

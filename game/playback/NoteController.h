@@ -128,7 +128,8 @@ public:
   NoteController();
 
   void Awake() override;
-  // Arming, then motion: first in every frame of the note.
+  void Update() override;
+  // The picture's frame, arming, then motion: first in every frame of the note.
   void UpdateObject() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -181,10 +182,10 @@ public:
   void SetWorldPosition(const qv::Vector3& p);
 
   // The frame of nearly every note on screen: armed, shown, on a plain
-  // clock, more than a second before its window. Does what arming and
-  // motion would, without their questions; false (and nothing done) for a
-  // note in any other state, which takes the long way.
-  bool FlyingFrame(const Map::Note_QV& record);
+  // clock, more than a second before its window. Does what the picture's
+  // frame, arming and motion would, without their questions; false (and
+  // nothing done) for a note in any other state, which takes the long way.
+  bool FlyingFrame();
   // The motion still takes part in the note's frames.
   bool Moving() const { return motionListed_; }
   // In play a note's picture leaves its shimmer to the note, which runs it
@@ -204,6 +205,7 @@ private:
   // The note shows: its picture and its bars take part in the frame again.
   void WakePictures();
   void LateTimeCountdown(Base::Carrier& carrier);
+  void PictureFrame();
   // A hit note waits hidden for its countdown, with nothing to do in a frame.
   bool CanRestUntilCountedDown(const Main::MainCommander& main) const;
   // Runs one of the two executors the note's frame starts with, as its

@@ -74,7 +74,8 @@ public:
   bool SetState(const CarrierExecutor& executor, State state);
 
   // The engine's frame and fixed-step calls; subclasses use the hooks above.
-  void Update() final;
+  // A subclass may take a frame a shorter way, and hands the rest here.
+  void Update() override;
   void FixedUpdate() final;
 
 private:

@@ -249,17 +249,17 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
     EXPECT_EQ(t.localScale().x, s.x);
     EXPECT_EQ(t.localRotation().z, q.z);
     EXPECT_EQ(t.localRotation().w, q.w);
-    EXPECT_TRUE(n->FlyingFrame(*n->note)) << "armed, shown and a second from its window";
+    EXPECT_TRUE(n->FlyingFrame()) << "armed, shown and a second from its window";
   }
   // The short way is not for a note whose window is less than a second off,
   // nor for one that is not armed.
   SetChartTime(19.0f);
   Frames(1);
-  EXPECT_FALSE(n->FlyingFrame(*n->note));
+  EXPECT_FALSE(n->FlyingFrame());
   SetChartTime(16.0f);
   Frames(1);
   n->_canPlay = false;
-  EXPECT_FALSE(n->FlyingFrame(*n->note));
+  EXPECT_FALSE(n->FlyingFrame());
 }
 
 TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
