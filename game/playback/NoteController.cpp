@@ -212,8 +212,11 @@ bool NoteController::FlyingFrame() {
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
   const float judgeTime = record.JudgeTime;
   const float clock = main->DoTimeClock;
-  // Arming asks nothing yet this far from the window...
-  if (!(clock < judgeTime - Bad - Rules::WakeMargin)) return false;
+  // Arming asks nothing yet this far from the window; in its last second it
+  // reads the music's clock and does nothing until the window opens...
+  if (!(clock < judgeTime - Bad - Rules::WakeMargin) &&
+      !(Main::MainCommander::TimeWithOffset() < judgeTime - Bad))
+    return false;
   // ...and the motion is the plain flight in.
   const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
   if (!(t >= 0 && t <= 1)) return false;

@@ -182,7 +182,7 @@ public:
   void SetWorldPosition(const qv::Vector3& p);
 
   // The frame of nearly every note on screen: armed, shown, on a plain
-  // clock, more than a second before its window. Does what the picture's
+  // clock, its window not yet open. Does what the picture's
   // frame, arming and motion would, without their questions; false (and
   // nothing done) for a note in any other state, which takes the long way.
   bool FlyingFrame();

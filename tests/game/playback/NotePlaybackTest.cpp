@@ -233,7 +233,7 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
   qv::Transform& t = n->transform();
   // From the frame's own clock, the long way (arming, then motion) must put
   // the note exactly where the frame's short way did.
-  for (float at : {8.5f, 13.9394f, 16.25f, 18.8f}) {
+  for (float at : {8.5f, 13.9394f, 16.25f, 18.8f, 19.5f}) {
     SCOPED_TRACE(at);
     SetChartTime(at);
     Frames(1);
@@ -249,11 +249,11 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
     EXPECT_EQ(t.localScale().x, s.x);
     EXPECT_EQ(t.localRotation().z, q.z);
     EXPECT_EQ(t.localRotation().w, q.w);
-    EXPECT_TRUE(n->FlyingFrame()) << "armed, shown and a second from its window";
+    EXPECT_TRUE(n->FlyingFrame()) << "armed, shown and its window not yet open";
   }
-  // The short way is not for a note whose window is less than a second off,
-  // nor for one that is not armed.
-  SetChartTime(19.0f);
+  // The short way is not for a note whose window has opened, nor for one
+  // that is not armed.
+  SetChartTime(19.9f);
   Frames(1);
   EXPECT_FALSE(n->FlyingFrame());
   SetChartTime(16.0f);
