@@ -131,9 +131,8 @@ void FitBackground(Transform& holder, float aspect, float taller) {
 // grows about its lowest corner until its top clears the view: the same V,
 // with longer arms, its corner where it was.
 void FitTriangle(Transform& triangle, const Vector3& eye, float halfHeightPerDepth) {
-  std::shared_ptr<Sprite> picture =
-      Resources::Load<Sprite>(std::string(UIController::SpriteController::ImageFolder) +
-                              "DarkTriangle16");
+  std::shared_ptr<Sprite> picture = Resources::Load<Sprite>(
+      std::string(UIController::SpriteController::ImageFolder) + "DarkTriangle16");
   if (!picture) return;
   const Vector3 at = triangle.position();
   const Vector3 scale = triangle.localScale();

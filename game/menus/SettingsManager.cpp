@@ -287,9 +287,9 @@ void SettingsManager::Update() {
     if (playerNameInput && playerNameInput->isFocused()) {
       playerNameInput->SetTextWithoutNotify(globalSettings.PlayerName());
       playerNameInput->DeactivateInputField();
-    }
-    else
+    } else {
       Back();
+    }
   }
   Scroll();
 }

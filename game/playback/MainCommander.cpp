@@ -134,7 +134,8 @@ void MainCommander::Initialize(std::shared_ptr<::Map::QvTqv> map) {
 
 void MainCommander::NoteUpdata(Base::Carrier& carrier) {
   DoTimeClock = TimeWithOffset();
-  // Notes asleep until shortly before they show come back by this time; they run from the next frame.
+  // Notes asleep until shortly before they show come back by this time; they run from the next
+  // frame.
   Track::NoteQueue::WakeDue(DoTimeClock);
   // After the end the frame's chart time stays where the play finished.
   if (IsGameEnd) carrier.state = Base::State::Destroy;

@@ -83,7 +83,8 @@ bool NoteQueue::Sleep(Note::NoteController* note, float wakeAt) {
   // A heap, not a sorted list: the notes fall asleep in about time order,
   // each waking after the last, and putting every one in at the front of a
   // sorted list cost the square of the notes.
-  sleepers.push_back(SleepingNote{wakeAt, session.sleepOrder++, qv::Ref<Note::NoteController>(note)});
+  sleepers.push_back(
+      SleepingNote{wakeAt, session.sleepOrder++, qv::Ref<Note::NoteController>(note)});
   std::push_heap(sleepers.begin(), sleepers.end(), WakesLater);
   note->SetEnabled(false);
   return true;

@@ -205,21 +205,22 @@ struct Waker : Behaviour {
 TEST(Lifecycle, BehavioursSwitchedOnDuringAPassInAnyOrderRunInCreationOrderFromTheNext) {
   auto* waker = GameObject::Create("waker")->AddComponent<Waker>();
   std::vector<Recorder*> r;
-  for (const char* n : {"1", "2", "3", "4", "5"}) r.push_back(MakeRecorded(n)->GetComponent<Recorder>());
+  for (const char* n : {"1", "2", "3", "4", "5"})
+    r.push_back(MakeRecorded(n)->GetComponent<Recorder>());
   Engine::Step(kDt);
   for (int i : {1, 2, 4}) r[static_cast<size_t>(i)]->SetEnabled(false);
   Engine::Step(kDt);
   waker->wake = {r[4], r[1], r[2]};
   TakeLog();
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"5:OnEnable", "2:OnEnable", "3:OnEnable", "1:Update", "4:Update",
-                            "1:LateUpdate", "2:LateUpdate", "3:LateUpdate", "4:LateUpdate",
-                            "5:LateUpdate"}))
+  EXPECT_EQ(TakeLog(),
+            (Log{"5:OnEnable", "2:OnEnable", "3:OnEnable", "1:Update", "4:Update", "1:LateUpdate",
+                 "2:LateUpdate", "3:LateUpdate", "4:LateUpdate", "5:LateUpdate"}))
       << "switched on inside the pass, they join it from the next";
   Engine::Step(kDt);
-  EXPECT_EQ(TakeLog(), (Log{"1:Update", "2:Update", "3:Update", "4:Update", "5:Update",
-                            "1:LateUpdate", "2:LateUpdate", "3:LateUpdate", "4:LateUpdate",
-                            "5:LateUpdate"}));
+  EXPECT_EQ(TakeLog(),
+            (Log{"1:Update", "2:Update", "3:Update", "4:Update", "5:Update", "1:LateUpdate",
+                 "2:LateUpdate", "3:LateUpdate", "4:LateUpdate", "5:LateUpdate"}));
 }
 
 namespace {

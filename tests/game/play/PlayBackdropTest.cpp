@@ -25,7 +25,17 @@ struct Window {
   int height;
 };
 
-class PlayBackdropTest : public PlayScreenFixture, public ::testing::WithParamInterface<Window> {};
+class PlayBackdropTest : public PlayScreenFixture, public ::testing::WithParamInterface<Window> {
+protected:
+  // The play of a dark chart in a window of the case's size, its stage built.
+  Window StartInWindow() {
+    const Window w = GetParam();
+    qv::Screen::SetResolution(w.width, w.height);
+    Start("three_taps.json", 20);
+    Frames(2);
+    return w;
+  }
+};
 
 // The picture's corners as screen pixels.
 struct ScreenBox {
@@ -39,8 +49,7 @@ ScreenBox OnScreen(const qv::Camera& camera, const qv::SpriteRenderer& renderer)
   for (float u : {0.0f, 1.0f}) {
     for (float v : {0.0f, 1.0f}) {
       const qv::Vector3 local((u - pivot.x) * size.x, (v - pivot.y) * size.y, 0);
-      const qv::Vector3 p =
-          camera.WorldToScreenPoint(renderer.transform().TransformPoint(local));
+      const qv::Vector3 p = camera.WorldToScreenPoint(renderer.transform().TransformPoint(local));
       box.left = std::min(box.left, p.x);
       box.right = std::max(box.right, p.x);
       box.bottom = std::min(box.bottom, p.y);
@@ -57,10 +66,7 @@ ScreenBox OnScreen(const qv::Camera& camera, const qv::SpriteRenderer& renderer)
 // sized by other rules than the wide one, and the view of a narrow screen is
 // widened so the whole arc shows.
 TEST_P(PlayBackdropTest, TheBackgroundFillsTheWindowAtItsOwnShape) {
-  const Window w = GetParam();
-  qv::Screen::SetResolution(w.width, w.height);
-  Start("three_taps.json", 20);
-  Frames(2);
+  const Window w = StartInWindow();
 
   ASSERT_NE(stage_.background, nullptr);
   const auto* renderer = stage_.background->GetComponent<qv::SpriteRenderer>();
@@ -90,10 +96,7 @@ TEST_P(PlayBackdropTest, TheBackgroundFillsTheWindowAtItsOwnShape) {
 // window, and the triangle keeps its shape and its lowest corner on screen
 // below the circle's centre.
 TEST_P(PlayBackdropTest, TheTrianglesTopEdgeStaysAboveTheWindow) {
-  const Window w = GetParam();
-  qv::Screen::SetResolution(w.width, w.height);
-  Start("three_taps.json", 20);
-  Frames(2);
+  const Window w = StartInWindow();
 
   ASSERT_NE(stage_.triangle, nullptr);
   const auto* renderer = stage_.triangle->GetComponent<qv::SpriteRenderer>();
@@ -109,8 +112,8 @@ TEST_P(PlayBackdropTest, TheTrianglesTopEdgeStaysAboveTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlayBackdropTest,
-                         ::testing::Values(Window{1280, 720}, Window{1024, 768},
-                                           Window{1280, 800}, Window{1280, 1024}));
+                         ::testing::Values(Window{1280, 720}, Window{1024, 768}, Window{1280, 800},
+                                           Window{1280, 1024}));
 
 namespace {
 
