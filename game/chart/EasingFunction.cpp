@@ -78,16 +78,6 @@ qv::Vector3 EasingFunction::Curve(const qv::Vector3& from, const qv::Vector3& to
   return {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u, from.z + (to.z - from.z) * u};
 }
 
-float EasingFunction::Lerp(float from, float to, float t) { return from + (to - from) * t; }
-
-qv::Vector2 EasingFunction::Lerp(const qv::Vector2& from, const qv::Vector2& to, float t) {
-  return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)};
-}
-
-qv::Vector3 EasingFunction::Lerp(const qv::Vector3& from, const qv::Vector3& to, float t) {
-  return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t), Lerp(from.z, to.z, t)};
-}
-
 float EasingFunction::Linear(float t) { return t; }
 float EasingFunction::InSine(float t) { return 1.0f - std::cos(t * Pi * 0.5f); }
 float EasingFunction::OutSine(float t) { return std::sin(t * Pi * 0.5f); }

@@ -21,9 +21,14 @@ public:
   static qv::Vector3 Curve(const qv::Vector3& from, const qv::Vector3& to, float t,
                            Map::EasingType curve);
 
-  static float Lerp(float from, float to, float t);
-  static qv::Vector2 Lerp(const qv::Vector2& from, const qv::Vector2& to, float t);
-  static qv::Vector3 Lerp(const qv::Vector3& from, const qv::Vector3& to, float t);
+  // Inline: a flying note takes two a frame.
+  static float Lerp(float from, float to, float t) { return from + (to - from) * t; }
+  static qv::Vector2 Lerp(const qv::Vector2& from, const qv::Vector2& to, float t) {
+    return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)};
+  }
+  static qv::Vector3 Lerp(const qv::Vector3& from, const qv::Vector3& to, float t) {
+    return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t), Lerp(from.z, to.z, t)};
+  }
 
   static float Linear(float t);
   static float InSine(float t);

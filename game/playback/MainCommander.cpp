@@ -13,6 +13,7 @@
 #include "game/play/FinalScore.h"
 #include "game/playback/AudioClipController.h"
 #include "game/playback/NoteController.h"
+#include "game/playback/NoteFlight.h"
 #include "game/playback/NoteQueue.h"
 #include "game/playback/SourcePlayer.h"
 #include "game/playback/SpriteController.h"
@@ -144,6 +145,15 @@ void MainCommander::NoteUpdata(Base::Carrier& carrier) {
 void MainCommander::StartGame(Base::Carrier& carrier) {
   // Play mode may start before the chart text is read: wait for it.
   if (!Map) return;
+  // The flight loop comes before every note, so it runs where the first
+  // note's frame came: after the judge, before the bars.
+  if (IsRealPlayer && !Note::NoteFlight::Current()) {
+    std::size_t notes = 0;
+    for (const ::Map::TrackController_QV& record : Map->TrackQv)
+      for (const ::Map::IntegralNote_QV& group : record.NoteList) notes += 1 + group.UnrealNotes.size();
+    if (Note::NoteFlight* flight = gameObject().AddComponent<Note::NoteFlight>())
+      flight->Reserve(notes);
+  }
   // The one place queues are registered: this pass is what they are for,
   // and the session gives every play an empty list to start from.
   buildingTracks_ = true;

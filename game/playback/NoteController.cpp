@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "game/chart/EasingFunction.h"
 #include "game/playback/BondController.h"
+#include "game/playback/NoteFlight.h"
 #include "game/playback/NoteQueue.h"
 #include "game/playback/NoteSpriteController.h"
 #include "game/playback/SourcePlayer.h"
@@ -45,19 +46,13 @@ NoteController::NoteController()
       missCarrier_(Inside(carriers_[4])) {}
 
 qv::Vector3 NoteController::EndVec() const {
-  const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
-  // Asked every flying frame, but the landing point changes only with the
-  // note's value or the circle: the sine and cosine are taken then.
-  // Compared exactly (Vector3's == allows for rounding): the point must be
-  // the one a fresh calculation gives.
-  if (!(endValue_ == noteValue && endRadius_ == radius && endCentre_.x == c.x &&
-        endCentre_.y == c.y && endCentre_.z == c.z)) {
-    endValue_ = noteValue;
-    endRadius_ = radius;
-    endCentre_ = c;
-    endVec_ = Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
-  }
-  return endVec_;
+  return EndVecAt(startTransform ? startTransform->position() : qv::Vector3(0, 0, 0));
+}
+
+void NoteController::TakeEndVec(const EndKey& key, const qv::Vector3& c) const {
+  endKey_ = key;
+  endKnown_ = true;
+  endVec_ = Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
 }
 
 Track::NoteQueue* NoteController::NoteQueue() const {
@@ -67,16 +62,12 @@ Track::NoteQueue* NoteController::NoteQueue() const {
 
 qv::Vector3 NoteController::WorldPosition() const {
   const qv::Transform& tr = transform();
-  const Track::TrackController* track = parentTrack;
-  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform())
-    return tr.localPosition();
-  return tr.position();
+  return PlacedInWorldSpace(tr) ? tr.localPosition() : tr.position();
 }
 
 void NoteController::SetWorldPosition(const qv::Vector3& p) {
   qv::Transform& tr = transform();
-  const Track::TrackController* track = parentTrack;
-  if (track && track->NotesInWorldSpace() && tr.parent() == &track->transform())
+  if (PlacedInWorldSpace(tr))
     tr.SetLocalPosition(p);
   else
     tr.SetPosition(p);
@@ -105,6 +96,7 @@ void NoteController::OnEnable() {
 }
 
 void NoteController::OnDisable() {
+  LeaveFlight();
   // A note sleeping or done with in play is switched off on an object that
   // stays active: it keeps listening, so its value stays current and waking
   // it costs no search through thousands of listeners.
@@ -145,6 +137,7 @@ void NoteController::WakePictures() {
 }
 
 void NoteController::OnDestroy() {
+  LeaveFlight();
   Unsubscribe();
   // A sleeping bar would not notice that its note is gone.
   if (BondController* bond = bondBefore) bond->Wake();
@@ -182,9 +175,29 @@ void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Bas
 
 void NoteController::Update() {
   // Plain flight with nothing listed is the whole of the frame: no pass
-  // over the executors around it.
-  if (Executor.empty() && FlyingFrame()) return;
+  // over the executors around it, and from the next frame the flight loop's.
+  if (Executor.empty() && FlyingFrame()) {
+    JoinFlight();
+    return;
+  }
   UnderlyingObject::Update();
+}
+
+void NoteController::JoinFlight() {
+  if (inFlight_) return;
+  if (NoteFlight* flight = NoteFlight::Current(); flight && flight->Join(this))
+    RestFrom(FramePass::Update, true);
+}
+
+void NoteController::LeaveFlight() {
+  if (!inFlight_) return;
+  if (NoteFlight* flight = NoteFlight::Current()) flight->Leave(this);
+  FlightEnded();
+}
+
+void NoteController::FlightEnded() {
+  inFlight_ = false;
+  RestFrom(FramePass::Update, false);
 }
 
 void NoteController::UpdateObject() {
@@ -201,17 +214,27 @@ void NoteController::PictureFrame() {
     sprite->RunFrame(*this);
 }
 
-bool NoteController::FlyingFrame() {
-  if (!IsRealPlay || isCatchNote || !_canPlay || !isVisible || !BondAlive ||
+NoteController::FlightFrame NoteController::FlightFrame::Now() {
+  FlightFrame frame;
+  const Main::MainCommander* main = Conductor();
+  if (!main || !main->IsRealPlayer) return frame;
+  frame.main = main;
+  frame.clock = main->DoTimeClock;
+  frame.centre = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
+  frame.frameCount = qv::Time::frameCount();
+  frame.shimmer = &Main::PlaySession::Current().shimmer;
+  return frame;
+}
+
+bool NoteController::Fly(const FlightFrame& frame) {
+  if (!frame.main || !IsRealPlay || isCatchNote || !_canPlay || !isVisible || !BondAlive ||
       InstantiateNextSeting || !playListed_ || !motionListed_ ||
       carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
     return false;
-  const Main::MainCommander* main = Conductor();
-  if (!main || !main->IsRealPlayer) return false;
   const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
   const float judgeTime = record.JudgeTime;
-  const float clock = main->DoTimeClock;
+  const float clock = frame.clock;
   // Arming asks nothing yet this far from the window; in its last second it
   // reads the music's clock and does nothing until the window opens...
   if (!(clock < judgeTime - Bad - Rules::WakeMargin) &&
@@ -220,14 +243,20 @@ bool NoteController::FlyingFrame() {
   // ...and the motion is the plain flight in.
   const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
   if (!(t >= 0 && t <= 1)) return false;
-  // Nothing above changed anything: the picture's frame still comes first.
-  PictureFrame();
+  // Nothing above changed anything: the picture's frame still comes first
+  // (shown, as the note is, it shimmers).
+  if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+    sprite->RunFrame(*frame.shimmer);
   // The curves of the general path, taken straight: the same arithmetic.
-  const qv::Vector3 p =
-      Main::EasingFunction::Lerp(EndVec(), StartVec, Main::EasingFunction::OutQuart(t));
-  SetWorldPosition(p);
+  const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre), StartVec,
+                                                   Main::EasingFunction::OutQuart(t));
+  qv::Transform& tr = transform();
+  if (PlacedInWorldSpace(tr, frame.frameCount))
+    tr.SetLocalPosition(p);
+  else
+    tr.SetPosition(p);
   rotation_(p);
-  transform().SetLocalScale(Main::EasingFunction::Lerp(NoteScale, qv::Vector3(0, 0, 0), t));
+  tr.SetLocalScale(Main::EasingFunction::Lerp(NoteScale, qv::Vector3(0, 0, 0), t));
   return true;
 }
 
@@ -338,14 +367,16 @@ void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
   // Only an armed note that waits hidden, on a plain clock: a time animation,
   // memory-pool switching or a hit still counting down keep it in the frame.
   if (!IsRealPlay || isVisible || !_canPlay || isCatchNote || LateTime >= 0 ||
-      main.IsUseMemoryPoolMode || carrier->state != Base::State::Active ||
-      !note->TimeFloat.FlexibleFloats.empty() || !(note->VisibleNoteLength > 0) || !(Speed > 0))
+      main.IsUseMemoryPoolMode || carrier->state != Base::State::Active)
     return;
-  const float appears = note->JudgeTime - note->VisibleNoteLength / (Speed * Rules::FlightRate);
+  const Map::Note_QV& record = *note;
+  if (!record.TimeFloat.FlexibleFloats.empty() || !(record.VisibleNoteLength > 0) || !(Speed > 0))
+    return;
+  const float appears = record.JudgeTime - record.VisibleNoteLength / (Speed * Rules::FlightRate);
   // A second before it could show or its window could open; the queue wakes
   // it on the frame that time comes and it runs from the next.
   const float wakeAt =
-      std::min(appears, note->JudgeTime - Bad - Rules::WakeMargin) - Rules::WakeMargin;
+      std::min(appears, record.JudgeTime - Bad - Rules::WakeMargin) - Rules::WakeMargin;
   if (!(main.DoTimeClock < wakeAt - Rules::WakeMargin)) return;
   if (Track::NoteQueue* queue = NoteQueue()) queue->Sleep(this, wakeAt);
 }
@@ -353,7 +384,8 @@ void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
 void NoteController::Playing() {
   Main::MainCommander* main = Conductor();
   const float clock = main ? main->DoTimeClock : 0.0f;
-  const float t = (TimeOf(*note) - clock) / note->VisibleNoteLength * Speed * Rules::FlightRate;
+  Map::Note_QV& record = *note;
+  const float t = (TimeOf(record) - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
   if (IsRealPlay) {
     if (t > 1)
       NotActivatedProcess();

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/PointerEventData.h"
@@ -17,10 +19,10 @@
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteRecord.h"
 #include "game/playback/PlaySession.h"
+#include "game/playback/TrackController.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Track {
-class TrackController;
 class NoteQueue;
 }  // namespace Track
 
@@ -61,12 +63,23 @@ private:
   bool motionListed_ = false;
   // Out of the frame while a hit note counts down: back when it has.
   bool restingForCountdown_ = false;
+  // In the flight loop, not in frames of its own.
+  bool inFlight_ = false;
+  // The order notes are made in, which the flight loop keeps.
+  uint64_t madeOrder_ = nextMadeOrder_++;
+  inline static uint64_t nextMadeOrder_ = 0;
+  friend class NoteFlight;
   qv::Ref<NoteSpriteController> pictureFrame_;
   std::shared_ptr<Base::Carrier> motionCarrier_;
   // EndVec for the value, radius and centre it was last worked out for.
-  mutable float endValue_ = std::numeric_limits<float>::quiet_NaN();
-  mutable float endRadius_ = 0;
-  mutable qv::Vector3 endCentre_;
+  // By their bits: cheaper than float comparisons, and never keeps a point
+  // that a fresh calculation would give differently.
+  struct EndKey {
+    uint32_t value, radius, x, y, z;
+    bool operator==(const EndKey&) const = default;
+  };
+  mutable EndKey endKey_{};
+  mutable bool endKnown_ = false;
   mutable qv::Vector3 endVec_;
   // The note's carriers live inside the note: every frame reads them, and as
   // separate allocations spread over the heap each read was a cache miss.
@@ -120,6 +133,15 @@ public:
   Track::NoteQueue* NoteQueue() const;
   float NoteValueRadians() const { return AngleRadians(noteValue); }
   qv::Vector3 EndVec() const;
+  // The same for the circle's centre at c. Asked every flying frame, but the
+  // landing point changes only with the note's value or the circle: the sine
+  // and cosine are taken then.
+  qv::Vector3 EndVecAt(const qv::Vector3& c) const {
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const EndKey key{bits(noteValue), bits(radius), bits(c.x), bits(c.y), bits(c.z)};
+    if (!endKnown_ || !(key == endKey_)) TakeEndVec(key, c);
+    return endVec_;
+  }
 
   static float AngleRadians(float value) {
     return QV::Gameplay::PlayConstants::NoteAngleRadians(value);
@@ -181,11 +203,29 @@ public:
   qv::Vector3 WorldPosition() const;
   void SetWorldPosition(const qv::Vector3& p);
 
+  // What a flying note's frame reads that is the same for every note.
+  struct FlightFrame {
+    const Main::MainCommander* main = nullptr;  // none, or not a play: nothing flies
+    float clock = 0;                            // the frame's sample of the music clock
+    qv::Vector3 centre;                         // of the judgement circle
+    int frameCount = 0;
+    Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
+    static FlightFrame Now();
+  };
   // The frame of nearly every note on screen: armed, shown, on a plain
   // clock, its window not yet open. Does what the picture's
   // frame, arming and motion would, without their questions; false (and
   // nothing done) for a note in any other state, which takes the long way.
-  bool FlyingFrame();
+  bool FlyingFrame() { return Fly(FlightFrame::Now()); }
+  bool Fly(const FlightFrame& frame);
+  // The flight loop's turn of the note: the whole frame, which has
+  // nothing but the flight to do.
+  bool FlyInFlight(const FlightFrame& frame) { return Executor.empty() && Fly(frame); }
+  bool InFlightLoop() const { return inFlight_; }
+  // Back to frames of its own, from the next.
+  void LeaveFlight();
+  // The flight loop is gone.
+  void FlightEnded();
   // The motion still takes part in the note's frames.
   bool Moving() const { return motionListed_; }
   // In play a note's picture leaves its shimmer to the note, which runs it
@@ -197,7 +237,17 @@ public:
   }
 
 private:
+  // The note sits straight under a track that leaves world space as it is.
+  // Inline: every flying note and every bar asks it each frame.
+  bool PlacedInWorldSpace(const qv::Transform& tr, int frame = qv::Time::frameCount()) const {
+    const Track::TrackController* track = parentTrack;
+    return track && track->NotesInWorldSpace(frame) && tr.parent() == &track->transform();
+  }
+  // The landing point as EndVecAt works it out afresh.
+  void TakeEndVec(const EndKey& key, const qv::Vector3& c) const;
   void Unsubscribe();
+  // Joins the play's flight loop, when there is one with room.
+  void JoinFlight();
   // The chain after this note has nothing more to show.
   bool ChainOver(const Main::MainCommander& main) const;
   // An armed note that waits hidden sleeps until shortly before it shows.

@@ -21,6 +21,7 @@ public:
   // This picture's frame for its note, which runs it in play (the note it
   // found at its start).
   void RunFrame(const NoteController& note);
+  using SpriteController::RunFrame;
 
   void SetMultiple();
   void SetSingle();

@@ -21,6 +21,7 @@ class NoteQueue;
 }  // namespace Track
 namespace Note {
 class NoteController;
+class NoteFlight;
 class JudgeLine;
 }  // namespace Note
 namespace Message {
@@ -76,6 +77,8 @@ public:
   };
   std::vector<SleepingNote> sleepingNotes;
   uint32_t sleepOrder = 0;
+  // Moves the notes in the plain middle of their flight, in one loop.
+  qv::Ref<Note::NoteFlight> flight;
 
   // Judgements in the order they happened, and the live score.
   std::vector<int32_t> judgedDeviation;

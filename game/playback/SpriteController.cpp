@@ -45,25 +45,7 @@ void SpriteController::fixedUpdate() {
     UnderlyingObject::fixedUpdate();
 }
 
-void SpriteController::UpdateObject() {
-  SleepIfIdle();
-  if (!isRandomVariations) return;
-  // The picture found once: thousands of flying notes shimmer every frame.
-  qv::Image* image = isImage ? Icat.get() : nullptr;
-  qv::SpriteRenderer* renderer = isImage ? nullptr : SRcat.get();
-  qv::Color c = image ? image->color() : renderer ? renderer->color() : qv::Color::white();
-  // One draw per channel, red first: the shimmer must not drift in hue. The
-  // draws are made even with nothing to draw on, so the others shimmer the same.
-  Main::ShimmerRandom& random = Shimmer();
-  c.r = std::clamp(c.r + random.Step() * 0.0003f, 0.0f, 1.0f);
-  c.g = std::clamp(c.g + random.Step() * 0.0003f, 0.0f, 1.0f);
-  c.b = std::clamp(c.b + random.Step() * 0.0003f, 0.0f, 1.0f);
-  const qv::Color shown(c.r, c.g, c.b, 1.0f);
-  if (image)
-    image->SetColor(shown);
-  else if (renderer)
-    renderer->SetColor(shown);
-}
+void SpriteController::UpdateObject() { RunFrame(Shimmer()); }
 
 std::shared_ptr<qv::Sprite> SpriteController::GetNow() const {
   if (isImage) return Icat ? Icat->sprite() : nullptr;

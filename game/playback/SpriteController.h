@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/playback/ShimmerRandom.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace UIController {
@@ -32,6 +34,28 @@ public:
 
   void Awake() override;
   void UpdateObject() override;
+  // The frame's work: the shimmer, from `random`, or else sleeping when idle.
+  // Inline: thousands of flying notes run it for their pictures every frame.
+  void RunFrame(Main::ShimmerRandom& random) {
+    if (!isRandomVariations) {
+      SleepIfIdle();
+      return;
+    }
+    // The picture found once.
+    qv::Image* image = isImage ? Icat.get() : nullptr;
+    qv::SpriteRenderer* renderer = isImage ? nullptr : SRcat.get();
+    qv::Color c = image ? image->color() : renderer ? renderer->color() : qv::Color::white();
+    // One draw per channel, red first: the shimmer must not drift in hue. The
+    // draws are made even with nothing to draw on, so the others shimmer the same.
+    c.r = std::clamp(c.r + random.Step() * 0.0003f, 0.0f, 1.0f);
+    c.g = std::clamp(c.g + random.Step() * 0.0003f, 0.0f, 1.0f);
+    c.b = std::clamp(c.b + random.Step() * 0.0003f, 0.0f, 1.0f);
+    const qv::Color shown(c.r, c.g, c.b, 1.0f);
+    if (image)
+      image->SetColor(shown);
+    else if (renderer)
+      renderer->SetColor(shown);
+  }
   void fixedUpdate() override;
 
   std::shared_ptr<qv::Sprite> GetNow() const;

@@ -66,11 +66,6 @@ void TrackController::TakeWorldSpace() const {
   worldSpaceFrame_ = qv::Time::frameCount();
 }
 
-bool TrackController::NotesInWorldSpace() const {
-  if (worldSpaceFrame_ != qv::Time::frameCount()) TakeWorldSpace();
-  return notesInWorldSpace_;
-}
-
 Map::TrackController_QV TrackController::MakeTrackQV() const {
   Map::TrackController_QV record;
   record.TrackKeyNum = trackKeyNum;

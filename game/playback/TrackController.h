@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "game/chart/TrackController_QV.h"
 #include "game/playback/UnderlyingObject.h"
 
@@ -33,7 +34,12 @@ public:
   // origin, so its notes can place themselves without matrix work. Taken
   // once a frame: after the editing hook had its chance to move the track,
   // or in play when the first note asks.
-  bool NotesInWorldSpace() const;
+  bool NotesInWorldSpace() const { return NotesInWorldSpace(qv::Time::frameCount()); }
+  // The same, told the frame's number (a loop over thousands of notes asks once).
+  bool NotesInWorldSpace(int frame) const {
+    if (worldSpaceFrame_ != frame) TakeWorldSpace();
+    return notesInWorldSpace_;
+  }
 
   // The track as the chart stores it: one group per note (followers are
   // not kept at run time), in judge-time order.

@@ -8,6 +8,7 @@
 #include "game/chart/EasingFunction.h"
 #include "game/play/PlayConstants.h"
 #include "game/playback/BondController.h"
+#include "game/playback/NoteFlight.h"
 #include "game/playback/ThemeController.h"
 #include "tests/game/playback/NotesFixture.h"
 
@@ -260,6 +261,48 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
   Frames(1);
   n->_canPlay = false;
   EXPECT_FALSE(n->FlyingFrame());
+}
+
+TEST_F(NotePlaybackTest, ANoteLeavesTheFlightLoopWhenItStopsFlyingPlainlyAndMovesOnByItself) {
+  Play("three_tracks.json");
+  NoteController* n = NoteOf(1, 0);  // Tap at 20 s, shown 12.12 s ahead
+  NoteController* other = NoteOf(0, 0);
+  ASSERT_NE(n, nullptr);
+  ASSERT_NE(other, nullptr);
+  Frames(1);
+  SetChartTime(10.0f);
+  Frames(2);
+  Note::NoteFlight* flight = Note::NoteFlight::Current();
+  ASSERT_NE(flight, nullptr);
+  ASSERT_TRUE(n->InFlightLoop());
+  ASSERT_TRUE(other->InFlightLoop());
+  const std::size_t flying = flight->flying();
+
+  // Another note's hit event switches its timing off: no plain flight any
+  // more, but the frame it was due still moves it, and so do the next ones.
+  n->carrier->state = Base::State::Ended;
+  qv::Transform& t = n->transform();
+  for (float at : {10.5f, 11.0f, 12.0f}) {
+    SCOPED_TRACE(at);
+    SetChartTime(at);
+    const qv::Vector3 before = t.localPosition();
+    Frames(1);
+    EXPECT_FALSE(n->InFlightLoop());
+    const qv::Vector3 p = t.localPosition();
+    EXPECT_NE(p.y, before.y) << "left out of every frame";
+    t.SetLocalPosition(qv::Vector3(9, 9, 9));
+    n->Playing();
+    EXPECT_EQ(t.localPosition().x, p.x);
+    EXPECT_EQ(t.localPosition().y, p.y);
+  }
+  EXPECT_EQ(flight->flying(), flying - 1);
+
+  // Gone while in the loop: the loop lets go of it and goes on with the rest.
+  ASSERT_TRUE(other->InFlightLoop());
+  const std::size_t before = flight->flying();
+  qv::Destroy(&other->gameObject());
+  Frames(2);
+  EXPECT_EQ(flight->flying(), before - 1);
 }
 
 TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
