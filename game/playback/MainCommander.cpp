@@ -151,8 +151,9 @@ void MainCommander::StartGame(Base::Carrier& carrier) {
     std::size_t notes = 0;
     for (const ::Map::TrackController_QV& record : Map->TrackQv)
       for (const ::Map::IntegralNote_QV& group : record.NoteList) notes += 1 + group.UnrealNotes.size();
+    // A margin for the notes the play makes as it goes (memory-pool mode).
     if (Note::NoteFlight* flight = gameObject().AddComponent<Note::NoteFlight>())
-      flight->Reserve(notes);
+      flight->Reserve(notes + notes / 4 + 64);
   }
   // The one place queues are registered: this pass is what they are for,
   // and the session gives every play an empty list to start from.

@@ -227,10 +227,7 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
 }
 
 bool NoteController::Fly(const FlightFrame& frame) {
-  if (!frame.main || !IsRealPlay || isCatchNote || !_canPlay || !isVisible || !BondAlive ||
-      InstantiateNextSeting || !playListed_ || !motionListed_ ||
-      carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
-    return false;
+  if (!frame.main || !MayFly()) return false;
   const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
   const float judgeTime = record.JudgeTime;
@@ -238,7 +235,7 @@ bool NoteController::Fly(const FlightFrame& frame) {
   // Arming asks nothing yet this far from the window; in its last second it
   // reads the music's clock and does nothing until the window opens...
   if (!(clock < judgeTime - Bad - Rules::WakeMargin) &&
-      !(Main::MainCommander::TimeWithOffset() < judgeTime - Bad))
+      !(frame.Heard() < judgeTime - Bad))
     return false;
   // ...and the motion is the plain flight in.
   const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;

@@ -211,17 +211,32 @@ public:
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
     static FlightFrame Now();
+    // The music's clock as arming reads it, read once for the frame's
+    // notes in their last second: none of them moves it.
+    float Heard() const {
+      if (!heardRead_) {
+        heard_ = Main::MainCommander::TimeWithOffset();
+        heardRead_ = true;
+      }
+      return heard_;
+    }
+
+  private:
+    mutable float heard_ = 0;
+    mutable bool heardRead_ = false;
   };
   // The frame of nearly every note on screen: armed, shown, on a plain
   // clock, its window not yet open. Does what the picture's
   // frame, arming and motion would, without their questions; false (and
   // nothing done) for a note in any other state, which takes the long way.
-  bool FlyingFrame() { return Fly(FlightFrame::Now()); }
+  bool FlyingFrame() { return MayFly() && Fly(FlightFrame::Now()); }
   bool Fly(const FlightFrame& frame);
   // The flight loop's turn of the note: the whole frame, which has
   // nothing but the flight to do.
   bool FlyInFlight(const FlightFrame& frame) { return Executor.empty() && Fly(frame); }
   bool InFlightLoop() const { return inFlight_; }
+  // The place in that order of the next note to be made.
+  static uint64_t NextMadeOrder() { return nextMadeOrder_; }
   // Back to frames of its own, from the next.
   void LeaveFlight();
   // The flight loop is gone.
@@ -231,6 +246,13 @@ public:
   // In play a note's picture leaves its shimmer to the note, which runs it
   // first thing in its own frame, where the picture's own turn came.
   void TakePictureFrame(NoteSpriteController* sprite);
+
+  // What plain flight asks of the note itself, before anything of the frame.
+  bool MayFly() const {
+    return IsRealPlay && !isCatchNote && _canPlay && isVisible && BondAlive &&
+           !InstantiateNextSeting && playListed_ && motionListed_ &&
+           carrier->state == Base::State::Active && motionCarrier_->state == Base::State::Active;
+  }
 
   bool IsChained() const {
     return note->Type == Map::NoteType::Hold || note->Type == Map::NoteType::Drag;

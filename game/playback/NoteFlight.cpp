@@ -1,6 +1,6 @@
 #include "game/playback/NoteFlight.h"
 
-#include <algorithm>
+#include <bit>
 
 #include "engine/core/Time.h"
 #include "game/playback/NoteController.h"
@@ -13,81 +13,59 @@ NoteFlight* NoteFlight::Current() { return Main::PlaySession::Current().flight; 
 void NoteFlight::Awake() { Main::PlaySession::Current().flight = this; }
 
 void NoteFlight::Reserve(std::size_t notes) {
-  flyers_.reserve(notes + 16);
-  joining_.reserve(notes + 16);
-  merged_.reserve(notes + 16);
+  firstMade_ = NoteController::NextMadeOrder();
+  places_.assign(notes, Place{});
+  flyingBits_.assign((notes + 63) / 64, 0);
 }
 
 bool NoteFlight::Join(NoteController* note) {
-  if (!note || note->inFlight_) return false;
-  if (flyers_.size() + joining_.size() >= flyers_.capacity() ||
-      joining_.size() == joining_.capacity())
-    return false;
-  joining_.push_back(Flyer{note, note->madeOrder_, qv::Time::frameCount()});
+  if (!note || note->inFlight_ || note->madeOrder_ < firstMade_) return false;
+  const uint64_t i = note->madeOrder_ - firstMade_;
+  if (i >= places_.size()) return false;
+  places_[i] = Place{note, qv::Time::frameCount()};
+  flyingBits_[i / 64] |= uint64_t{1} << (i % 64);
   note->inFlight_ = true;
-  ++live_;
+  ++flying_;
   return true;
-}
-
-NoteFlight::Flyer* NoteFlight::Find(const NoteController* note) {
-  for (Flyer& f : joining_)
-    if (f.note == note) return &f;
-  auto it = std::lower_bound(flyers_.begin(), flyers_.end(), note->madeOrder_,
-                             [](const Flyer& f, uint64_t order) { return f.order < order; });
-  return it != flyers_.end() && it->note == note ? &*it : nullptr;
 }
 
 void NoteFlight::Leave(NoteController* note) {
   if (!note || !note->inFlight_) return;
   note->inFlight_ = false;
-  if (Flyer* f = Find(note)) {
-    f->note = nullptr;
-    holes_ = true;
-    --live_;
-  }
+  const uint64_t i = note->madeOrder_ - firstMade_;
+  if (note->madeOrder_ < firstMade_ || i >= places_.size() || places_[i].note != note) return;
+  places_[i].note = nullptr;
+  flyingBits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+  --flying_;
 }
 
 void NoteFlight::OnDestroy() {
   // The notes still here go back to frames of their own.
-  for (std::vector<Flyer>* list : {&flyers_, &joining_})
-    for (Flyer& f : *list)
-      if (NoteController* note = f.note) note->FlightEnded();
-  flyers_.clear();
-  joining_.clear();
-  live_ = 0;
+  for (Place& p : places_)
+    if (NoteController* note = p.note) note->FlightEnded();
+  places_.clear();
+  flyingBits_.clear();
+  flying_ = 0;
   if (Main::PlaySession::Current().flight.get() == this)
     Main::PlaySession::Current().flight = nullptr;
 }
 
-void NoteFlight::MergeJoining() {
-  if (joining_.empty() && !holes_) return;
-  std::sort(joining_.begin(), joining_.end(),
-            [](const Flyer& a, const Flyer& b) { return a.order < b.order; });
-  merged_.clear();
-  auto a = flyers_.begin(), b = joining_.begin();
-  while (a != flyers_.end() || b != joining_.end()) {
-    const bool fromA = b == joining_.end() || (a != flyers_.end() && a->order < b->order);
-    const Flyer& f = fromA ? *a++ : *b++;
-    if (f.note) merged_.push_back(f);
-  }
-  flyers_.swap(merged_);
-  joining_.clear();
-  holes_ = false;
-}
-
 void NoteFlight::Update() {
-  MergeJoining();
   const int frame = qv::Time::frameCount();
   // What every flying note reads and none of them changes, asked once.
   const NoteController::FlightFrame shared = NoteController::FlightFrame::Now();
-  for (const Flyer& f : flyers_) {
-    NoteController* note = f.note;
-    if (!note || f.joinedFrame == frame) continue;
-    if (note->FlyInFlight(shared)) continue;
-    // Not flying plainly any more: this frame the long way, and from the
-    // next its own frame calls again.
-    note->LeaveFlight();
-    note->Update();
+  for (std::size_t word = 0; word < flyingBits_.size(); ++word) {
+    for (uint64_t bits = flyingBits_[word]; bits != 0; bits &= bits - 1) {
+      // Read afresh: a note the loop hands back may take another out with it.
+      const Place& place = places_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      NoteController* note = place.note;
+      if (!note || place.joinedFrame == frame) continue;
+      if (note->FlyInFlight(shared)) continue;
+      // Not flying plainly any more: this frame the long way, and from the
+      // next its own frame calls again.
+      note->LeaveFlight();
+      note->Update();
+    }
   }
 }
 
