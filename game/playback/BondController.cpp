@@ -39,6 +39,13 @@ qv::Quaternion BondController::BarRotation(const qv::Vector3& along) {
   return qv::Quaternion::Euler(e);
 }
 
+void BondController::Update() {
+  if (Executor.empty())
+    UpdateObject();
+  else
+    UnderlyingObject::Update();
+}
+
 void BondController::UpdateObject() {
   NoteController* head = bondHead;
   NoteController* tail = bondTail;

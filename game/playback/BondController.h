@@ -23,6 +23,9 @@ public:
   qv::Ref<UIController::SpriteController> spriteController;
 
   void Start() override;
+  // A bar lists no work of its own: its frame is UpdateObject, without the
+  // pass over an empty list around it (a burst has thousands of bars).
+  void Update() override;
   void UpdateObject() override;
 
   void SetMultiple();

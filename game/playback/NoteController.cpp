@@ -60,11 +60,6 @@ Track::NoteQueue* NoteController::NoteQueue() const {
   return track ? static_cast<Track::NoteQueue*>(track->noteQueue) : nullptr;
 }
 
-qv::Vector3 NoteController::WorldPosition() const {
-  const qv::Transform& tr = transform();
-  return PlacedInWorldSpace(tr) ? tr.localPosition() : tr.position();
-}
-
 void NoteController::SetWorldPosition(const qv::Vector3& p) {
   qv::Transform& tr = transform();
   if (PlacedInWorldSpace(tr))
@@ -176,11 +171,35 @@ void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Bas
 void NoteController::Update() {
   // Plain flight with nothing listed is the whole of the frame: no pass
   // over the executors around it, and from the next frame the flight loop's.
-  if (Executor.empty() && FlyingFrame()) {
-    JoinFlight();
-    return;
+  if (Executor.empty()) {
+    if (FlyingFrame()) {
+      JoinFlight();
+      return;
+    }
+    if (WaitingFrame()) return;
   }
   UnderlyingObject::Update();
+}
+
+bool NoteController::WaitingFrame() {
+  if (!IsRealPlay || isCatchNote || !_canPlay || isVisible || !playListed_ || !motionListed_ ||
+      carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
+    return false;
+  Main::MainCommander* main = Conductor();
+  // Memory-pool switching works on hidden notes: the long way for it.
+  if (!main || !main->IsRealPlayer || main->IsUseMemoryPoolMode) return false;
+  const Map::Note_QV& record = *note;
+  if (!record.TimeFloat.FlexibleFloats.empty()) return false;
+  const float clock = main->DoTimeClock;
+  // Arming asks nothing yet this far from the window...
+  if (!(clock < record.JudgeTime - Bad - Rules::WakeMargin)) return false;
+  // ...and the motion keeps the note hidden until its time to show.
+  const float t =
+      (record.JudgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  if (!(t > 1)) return false;
+  PictureFrame();
+  SleepWhileWaiting(*main);
+  return true;
 }
 
 void NoteController::JoinFlight() {

@@ -199,8 +199,12 @@ public:
   void OnMouseDrag() override;
   void OnMouseOver() override;
 
-  // Where the note is, and moving it, in world space.
-  qv::Vector3 WorldPosition() const;
+  // Where the note is, and moving it, in world space. Inline: every bar
+  // asks both its notes every frame.
+  qv::Vector3 WorldPosition() const {
+    const qv::Transform& tr = transform();
+    return PlacedInWorldSpace(tr) ? tr.localPosition() : tr.position();
+  }
   void SetWorldPosition(const qv::Vector3& p);
 
   // What a flying note's frame reads that is the same for every note.
@@ -234,6 +238,11 @@ public:
   // The flight loop's turn of the note: the whole frame, which has
   // nothing but the flight to do.
   bool FlyInFlight(const FlightFrame& frame) { return Executor.empty() && Fly(frame); }
+  // The frame of an armed note that waits hidden to show, more than a second
+  // from its window, on a plain clock: what the long way would do (its
+  // picture's frame, and perhaps going to sleep) without its questions;
+  // false, and nothing done, for any other note.
+  bool WaitingFrame();
   bool InFlightLoop() const { return inFlight_; }
   // The place in that order of the next note to be made.
   static uint64_t NextMadeOrder() { return nextMadeOrder_; }

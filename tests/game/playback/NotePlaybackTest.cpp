@@ -228,9 +228,16 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
   NoteController* n = NoteOf(1, 0);  // Tap at 20 s, shown 12.12 s ahead
   ASSERT_NE(n, nullptr);
   Frames(1);
+  // Before it shows, an armed note's frame is the short way of waiting.
+  SetChartTime(20.0f - 12.5f);
+  Frames(1);
+  ASSERT_FALSE(n->isVisible);
+  EXPECT_TRUE(n->WaitingFrame());
+  EXPECT_FALSE(n->FlyingFrame());
   SetChartTime(20.0f - 12.12f);
   Frames(1);
   ASSERT_TRUE(n->isVisible);
+  EXPECT_FALSE(n->WaitingFrame());
   qv::Transform& t = n->transform();
   // From the frame's own clock, the long way (arming, then motion) must put
   // the note exactly where the frame's short way did.
