@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -65,6 +67,28 @@ TEST(EasingFunction, IntegerPowersUsePowfNotMultiplication) {
                                                  ? std::pow(2.0f * t, 5.0f) * 0.5f
                                                  : 1.0f - std::pow(2.0f - 2.0f * t, 5.0f) * 0.5f);
   }
+}
+
+TEST(EasingFunction, TheFourthPowerIsPowfsToTheLastBit) {
+  // The quartic curves take a short way to x^4 on 0 to 1; it must give what
+  // powf gives, bit for bit, there and everywhere else. Every 61st float of
+  // 0 to 1 (about seventeen million, among them thousands of the places
+  // where the product in double rounds the other way from powf), then the
+  // edges and what lies outside.
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  long differ = 0;
+  for (uint32_t u = 0; u <= bits(1.0f); u += 61) {
+    const float x = std::bit_cast<float>(u);
+    differ += bits(EasingFunction::InQuart(x)) != bits(std::pow(x, 4.0f)) ? 1 : 0;
+  }
+  EXPECT_EQ(differ, 0);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float x : {0.0f, -0.0f, 1.0f, 0.5f, 0.25f, 0x1p-30f, 0x1p-31f, 1e-40f, 0.9999999f,
+                  1.0000001f, 2.0f, -0.5f, -3.0f, 1e30f, inf, -inf}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(bits(EasingFunction::InQuart(x)), bits(std::pow(x, 4.0f)));
+  }
+  EXPECT_TRUE(std::isnan(EasingFunction::InQuart(std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST(EasingFunction, OutOfRangeInputExtrapolates) {
