@@ -1,6 +1,7 @@
 #include "game/playback/NoteController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -46,12 +47,31 @@ NoteController::NoteController()
       missCarrier_(Inside(carriers_[4])) {}
 
 qv::Vector3 NoteController::EndVec() const {
-  return EndVecAt(startTransform ? startTransform->position() : qv::Vector3(0, 0, 0));
+  const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
+  return EndVecAt(c, CircleNumber(c));
 }
 
-void NoteController::TakeEndVec(const EndKey& key, const qv::Vector3& c) const {
-  endKey_ = key;
-  endKnown_ = true;
+uint64_t NoteController::CircleNumber(const qv::Vector3& c) {
+  // Compared by bits: never a number kept for a circle that a fresh
+  // calculation would see differently.
+  struct Circle {
+    uint32_t radius, x, y, z;
+    bool operator==(const Circle&) const = default;
+  };
+  static Circle last{};
+  static uint64_t number = 0;
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  const Circle now{bits(radius), bits(c.x), bits(c.y), bits(c.z)};
+  if (number == 0 || !(now == last)) {
+    last = now;
+    ++number;
+  }
+  return number;
+}
+
+void NoteController::TakeEndVec(uint32_t value, uint64_t circle, const qv::Vector3& c) const {
+  endValue_ = value;
+  endCircle_ = circle;
   endVec_ = Rules::PointOnCircle(c, radius, AngleRadians(noteValue));
 }
 
@@ -240,6 +260,7 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   frame.main = main;
   frame.clock = main->DoTimeClock;
   frame.centre = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
+  frame.circle = CircleNumber(frame.centre);
   frame.frameCount = qv::Time::frameCount();
   frame.shimmer = &Main::PlaySession::Current().shimmer;
   return frame;
@@ -264,7 +285,7 @@ bool NoteController::Fly(const FlightFrame& frame) {
   if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
     sprite->RunFrame(*frame.shimmer);
   // The curves of the general path, taken straight: the same arithmetic.
-  const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre), StartVec,
+  const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,
                                                    Main::EasingFunction::OutQuart(t));
   qv::Transform& tr = transform();
   if (PlacedInWorldSpace(tr, frame.frameCount))

@@ -71,15 +71,9 @@ private:
   friend class NoteFlight;
   qv::Ref<NoteSpriteController> pictureFrame_;
   std::shared_ptr<Base::Carrier> motionCarrier_;
-  // EndVec for the value, radius and centre it was last worked out for.
-  // By their bits: cheaper than float comparisons, and never keeps a point
-  // that a fresh calculation would give differently.
-  struct EndKey {
-    uint32_t value, radius, x, y, z;
-    bool operator==(const EndKey&) const = default;
-  };
-  mutable EndKey endKey_{};
-  mutable bool endKnown_ = false;
+  // EndVec for the value (by its bits) and the circle it was last worked out for.
+  mutable uint64_t endCircle_ = 0;  // none yet: circles are numbered from 1
+  mutable uint32_t endValue_ = 0;
   mutable qv::Vector3 endVec_;
   // The note's carriers live inside the note: every frame reads them, and as
   // separate allocations spread over the heap each read was a cache miss.
@@ -133,13 +127,16 @@ public:
   Track::NoteQueue* NoteQueue() const;
   float NoteValueRadians() const { return AngleRadians(noteValue); }
   qv::Vector3 EndVec() const;
-  // The same for the circle's centre at c. Asked every flying frame, but the
-  // landing point changes only with the note's value or the circle: the sine
-  // and cosine are taken then.
-  qv::Vector3 EndVecAt(const qv::Vector3& c) const {
-    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-    const EndKey key{bits(noteValue), bits(radius), bits(c.x), bits(c.y), bits(c.z)};
-    if (!endKnown_ || !(key == endKey_)) TakeEndVec(key, c);
+  // The judgement circle (the radius, and the centre at c) as a number that
+  // moves on whenever the circle does, so a landing point kept with its
+  // number is the one worked out for the circle of that number.
+  static uint64_t CircleNumber(const qv::Vector3& c);
+  // EndVec for the circle of that number, centred at c. Asked every flying
+  // frame, but the landing point changes only with the note's value or the
+  // circle: the sine and cosine are taken then.
+  qv::Vector3 EndVecAt(const qv::Vector3& c, uint64_t circle) const {
+    const uint32_t value = std::bit_cast<uint32_t>(noteValue);
+    if (endCircle_ != circle || endValue_ != value) TakeEndVec(value, circle, c);
     return endVec_;
   }
 
@@ -212,6 +209,7 @@ public:
     const Main::MainCommander* main = nullptr;  // none, or not a play: nothing flies
     float clock = 0;                            // the frame's sample of the music clock
     qv::Vector3 centre;                         // of the judgement circle
+    uint64_t circle = 0;  // its number (CircleNumber)
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
     static FlightFrame Now();
@@ -275,7 +273,7 @@ private:
     return track && track->NotesInWorldSpace(frame) && tr.parent() == &track->transform();
   }
   // The landing point as EndVecAt works it out afresh.
-  void TakeEndVec(const EndKey& key, const qv::Vector3& c) const;
+  void TakeEndVec(uint32_t value, uint64_t circle, const qv::Vector3& c) const;
   void Unsubscribe();
   // Joins the play's flight loop, when there is one with room.
   void JoinFlight();
