@@ -89,6 +89,7 @@ void NoteController::SetWorldPosition(const qv::Vector3& p) {
 }
 
 void NoteController::Awake() {
+  placed_ = &transform();
   Main::MainCommander* main = Conductor();
   if (!isCatchNote && main) main->NoteSum += 1;
   IsRealPlay = main && main->IsRealPlayer;
@@ -287,7 +288,7 @@ bool NoteController::Fly(const FlightFrame& frame) {
   // The curves of the general path, taken straight: the same arithmetic.
   const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,
                                                    Main::EasingFunction::OutQuart(t));
-  qv::Transform& tr = transform();
+  qv::Transform& tr = Placed();
   if (PlacedInWorldSpace(tr, frame.frameCount))
     tr.SetLocalPosition(p);
   else
@@ -475,11 +476,11 @@ void NoteController::rotation_(const qv::Vector3& p) {
   const float dx = StartVec.x - p.x, dy = StartVec.y - p.y;
   const float r2 = dx * dx + dy * dy;
   if (!(r2 > 0)) {
-    transform().SetLocalRotation(qv::Quaternion::identity());  // at the start point
+    Placed().SetLocalRotation(qv::Quaternion::identity());  // at the start point
     return;
   }
   const float sin2 = 2.0f * dx * dy / r2, cos2 = (dy * dy - dx * dx) / r2;
-  transform().SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
+  Placed().SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
 }
 
 void NoteController::InactiveProcess() {

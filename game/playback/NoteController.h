@@ -39,8 +39,10 @@ class NoteController : public Base::UnderlyingObject,
                        public qv::IMouseDragHandler,
                        public qv::IMouseOverHandler {
 public:
-  // What every frame of a flying note reads comes first and together:
-  // spread over the object, the same reads touched twice the cache lines.
+  // What every frame of a flying note reads comes first and together, in
+  // four cache lines with the executor list before it: spread over the
+  // object, the same reads touched half as many again, and with tens of
+  // thousands of notes in the air each line is a wait on memory.
   bool IsRealPlay = false;
   bool isCatchNote = false;  // template setting: not counted, timed or judged
   // Armed and not yet judged.
@@ -52,8 +54,6 @@ public:
   bool InstantiateNextSeting = true;
   float noteValue = 0;
   qv::Ref<Track::TrackController> parentTrack;
-  // Carrier of the timing executor; other notes pause and resume it through this.
-  std::shared_ptr<Base::Carrier> carrier;
 
 private:
   // Arming and motion are the first two pieces of work of every note frame.
@@ -65,21 +65,38 @@ private:
   bool restingForCountdown_ = false;
   // In the flight loop, not in frames of its own.
   bool inFlight_ = false;
-  // The order notes are made in, which the flight loop keeps.
-  uint64_t madeOrder_ = nextMadeOrder_++;
-  inline static uint64_t nextMadeOrder_ = 0;
-  friend class NoteFlight;
   qv::Ref<NoteSpriteController> pictureFrame_;
-  std::shared_ptr<Base::Carrier> motionCarrier_;
+  // The object's transform, kept here from Awake on: the component's own
+  // pointer to it sits on a line a flying frame would read for nothing else.
+  qv::Transform* placed_ = nullptr;
+  qv::Transform& Placed() const { return placed_ ? *placed_ : transform(); }
   // EndVec for the value (by its bits) and the circle it was last worked out for.
   mutable uint64_t endCircle_ = 0;  // none yet: circles are numbered from 1
   mutable uint32_t endValue_ = 0;
   mutable qv::Vector3 endVec_;
+
+public:
+  // The chart's record, found by its place in the chart; the queue binds it.
+  NoteRecord note;
+
+private:
   // The note's carriers live inside the note: every frame reads them, and as
   // separate allocations spread over the heap each read was a cache miss.
   // The handles to them own nothing; the lists holding them are the note's
   // own and go with it. Arming's and motion's first.
   Base::Carrier carriers_[5];
+
+public:
+  // Carrier of the timing executor; other notes pause and resume it through
+  // this. The first of the note's own, for its whole life.
+  const std::shared_ptr<Base::Carrier> carrier;
+
+private:
+  const std::shared_ptr<Base::Carrier> motionCarrier_;
+  // The order notes are made in, which the flight loop keeps.
+  uint64_t madeOrder_ = nextMadeOrder_++;
+  inline static uint64_t nextMadeOrder_ = 0;
+  friend class NoteFlight;
 
 public:
   int32_t JudgedTime = 0;
@@ -256,9 +273,11 @@ public:
 
   // What plain flight asks of the note itself, before anything of the frame.
   bool MayFly() const {
+    // The carriers' states read in place: `carrier` and `motionCarrier_` are
+    // the first two for the note's life.
     return IsRealPlay && !isCatchNote && _canPlay && isVisible && BondAlive &&
            !InstantiateNextSeting && playListed_ && motionListed_ &&
-           carrier->state == Base::State::Active && motionCarrier_->state == Base::State::Active;
+           carriers_[0].state == Base::State::Active && carriers_[1].state == Base::State::Active;
   }
 
   bool IsChained() const {
@@ -306,11 +325,6 @@ private:
   // The miss check's, made up front so a hand-over allocates nothing.
   std::shared_ptr<Base::Carrier> missCarrier_;
 
-public:
-  // The chart's record, found by its place in the chart; the queue binds it.
-  // Last: it holds a whole record of its own that play never reads, which
-  // between the fields above spread what every frame reads over more lines.
-  NoteRecord note;
 };
 
 }  // namespace Note

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/chart/Note_QV.h"
 #include "game/playback/ChartNoteId.h"
@@ -21,7 +22,7 @@ public:
       if (session.serial == session_)
         if (Map::Note_QV* record = session.Resolve(id_)) return record;
     }
-    return &own_;
+    return own_.get();
   }
   Map::Note_QV* operator->() const { return get(); }
   Map::Note_QV& operator*() const { return *get(); }
@@ -34,8 +35,22 @@ public:
   }
   // From now on a record of the note's own, starting as `record`.
   void Keep(const Map::Note_QV& record) {
-    own_ = record;
+    *own_ = record;
     bound_ = false;
+  }
+
+  NoteRecord() = default;
+  NoteRecord(const NoteRecord& o)
+      : id_(o.id_),
+        session_(o.session_),
+        bound_(o.bound_),
+        own_(std::make_unique<Map::Note_QV>(*o.own_)) {}
+  NoteRecord& operator=(const NoteRecord& o) {
+    id_ = o.id_;
+    session_ = o.session_;
+    bound_ = o.bound_;
+    *own_ = *o.own_;
+    return *this;
   }
 
   bool bound() const { return bound_; }
@@ -45,7 +60,9 @@ private:
   Main::ChartNoteId id_;
   uint64_t session_ = 0;
   bool bound_ = false;
-  mutable Map::Note_QV own_;
+  // Apart from the rest: the rest is read every frame of a flying note and
+  // sits among what else that frame reads; the record of its own is seldom read.
+  std::unique_ptr<Map::Note_QV> own_ = std::make_unique<Map::Note_QV>();
 };
 
 }  // namespace Note
