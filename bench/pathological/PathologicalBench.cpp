@@ -3,6 +3,7 @@
 // number of notes over the same song: a huge track key, thousands of tracks,
 // tens of thousands of taps at one instant and one long drag chain. None
 // may cost more than twice its plain twin.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,17 +35,33 @@ int main() {
       {"32,000 taps at one instant", 32000, ChartShapes::Simultaneous(32000, 8, kSeconds)});
   cases.push_back({"a 40,000-note drag chain", 40000, ChartShapes::DragChain(40000, kSeconds)});
   std::printf(
-      "pathological: each shape beside a plain chart of as many notes, %.0f s, median of %d\n",
+      "pathological: each shape beside a plain chart of as many notes, %.0f s, played in turn, "
+      "median of %d pairs\n",
       static_cast<double>(kSeconds), kRuns);
   bool ok = true;
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   for (const Case& c : cases) {
-    const auto shape = player.Median(player.Write(c.shape, "shape"), kRuns);
-    const auto plain =
-        player.Median(player.Write(ChartShapes::Plain(c.notes, 8, kSeconds), "plain"), kRuns);
-    const double ratio = shape.seconds / plain.seconds;
-    const bool played = shape.Perfect(c.notes) && plain.Perfect(c.notes);
+    const auto shapePath = player.Write(c.shape, "shape");
+    const auto plainPath = player.Write(ChartShapes::Plain(c.notes, 8, kSeconds), "plain");
+    // In turn, each shape play right beside a plain one: this machine's speed
+    // drifts between minutes, and three of one then three of the other
+    // compared the minutes as much as the charts.
+    std::vector<double> shapeSeconds, plainSeconds, ratios;
+    bool played = true;
+    for (int i = 0; i < kRuns; ++i) {
+      const auto shape = player.Play(shapePath);
+      const auto plain = player.Play(plainPath);
+      played = played && shape.Perfect(c.notes) && plain.Perfect(c.notes);
+      shapeSeconds.push_back(shape.seconds);
+      plainSeconds.push_back(plain.seconds);
+      ratios.push_back(shape.seconds / plain.seconds);
+    }
+    const double ratio = median(ratios);
     std::printf("  %-32s %6d notes: %.3f s against %.3f s plain, ratio %.2f%s\n", c.name, c.notes,
-                shape.seconds, plain.seconds, ratio,
+                median(shapeSeconds), median(plainSeconds), ratio,
                 played ? "" : "  FAIL: not every note judged on time");
     ok = ok && played && ratio <= kMaxRatio;
   }

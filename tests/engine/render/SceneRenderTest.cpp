@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
@@ -190,6 +191,31 @@ TEST(SceneRender, HeadlessFrameDrawsNothingAndDoesNotCrash) {
   MakeSprite(Vector3(0, 0, 0), 1, Color(1, 1, 1, 1));
   Renderer::RenderFrame();
   EXPECT_EQ(Renderer::lastFrameDrawCalls(), 0u);
+}
+
+TEST(SceneRender, TheDrawListKeepsCreationOrderThroughSwitchingOffAndOn) {
+  SpriteRenderer* a = MakeSprite(Vector3(0, 0, 0), 1, Color(1, 1, 1, 1));
+  SpriteRenderer* b = MakeSprite(Vector3(0, 0, 0), 1, Color(1, 1, 1, 1));
+  SpriteRenderer* c = MakeSprite(Vector3(0, 0, 0), 1, Color(1, 1, 1, 1));
+  const auto listed = [&] {
+    std::vector<const SpriteRenderer*> ours;
+    for (const SpriteRenderer* sr : SpriteRenderer::allEnabled())
+      if (sr == a || sr == b || sr == c) ours.push_back(sr);
+    return ours;
+  };
+  using List = std::vector<const SpriteRenderer*>;
+  EXPECT_EQ(listed(), (List{a, b, c}));
+  b->SetEnabled(false);
+  EXPECT_EQ(listed(), (List{a, c}));
+  // Off and on again before anyone reads the list: once, in its place.
+  a->SetEnabled(false);
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  EXPECT_EQ(listed(), (List{a, b, c}));
+  c->gameObject().SetActive(false);
+  a->gameObject().SetActive(false);
+  EXPECT_EQ(listed(), (List{b}));
+  for (const SpriteRenderer* sr : SpriteRenderer::allEnabled()) EXPECT_NE(sr, nullptr);
 }
 
 TEST(SceneRender, CamerasDrawOnlyTheirLayersInsideTheirViewports) {
