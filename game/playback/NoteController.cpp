@@ -203,9 +203,7 @@ void NoteController::Update() {
 }
 
 bool NoteController::WaitingFrame() {
-  if (!IsRealPlay || isCatchNote || !_canPlay || isVisible || !playListed_ || !motionListed_ ||
-      carrier->state != Base::State::Active || motionCarrier_->state != Base::State::Active)
-    return false;
+  if (!ArmedAndListed() || isVisible) return false;
   Main::MainCommander* main = Conductor();
   // Memory-pool switching works on hidden notes: the long way for it.
   if (!main || !main->IsRealPlayer || main->IsUseMemoryPoolMode) return false;

@@ -1,7 +1,6 @@
 #pragma once
 #include <bit>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -273,10 +272,14 @@ public:
 
   // What plain flight asks of the note itself, before anything of the frame.
   bool MayFly() const {
+    return ArmedAndListed() && isVisible && BondAlive && !InstantiateNextSeting;
+  }
+  // In play, armed, with arming and motion listed and running: what both
+  // short ways of a note's frame start from.
+  bool ArmedAndListed() const {
     // The carriers' states read in place: `carrier` and `motionCarrier_` are
     // the first two for the note's life.
-    return IsRealPlay && !isCatchNote && _canPlay && isVisible && BondAlive &&
-           !InstantiateNextSeting && playListed_ && motionListed_ &&
+    return IsRealPlay && !isCatchNote && _canPlay && playListed_ && motionListed_ &&
            carriers_[0].state == Base::State::Active && carriers_[1].state == Base::State::Active;
   }
 
