@@ -166,6 +166,9 @@ struct State {
   bool dirty = false;
   bool paused = false;
   bool inDestroyPass = false;
+  // A scene or the whole world is being torn down: the roots that go are
+  // marked as going before the first of them goes.
+  bool tearingDown = false;
 };
 
 State& S() {
@@ -515,7 +518,11 @@ void World::Compact() {
 
 void World::SyncMask(Behaviour* b) {
   State& s = S();
-  const uint8_t want = b->dispatch_ ? static_cast<uint8_t>(~(b->skip_ | b->rest_) & 7) : 0;
+  uint8_t want = b->dispatch_ ? static_cast<uint8_t>(~(b->skip_ | b->rest_) & 7) : 0;
+  // Tearing down thousands of notes wakes their bars, which go a moment
+  // later: each one put into a pass would move the thousands after it along.
+  if (s.tearingDown && (want & ~b->inPass_) && RootOf(&b->gameObject())->destroyRequested_)
+    want &= b->inPass_;
   for (int i = 0; i < 3; ++i) {
     const uint8_t bit = static_cast<uint8_t>(1 << i);
     if ((want & bit) && !(b->inPass_ & bit)) {
@@ -605,10 +612,15 @@ bool World::paused() { return S().paused; }
 
 void World::Reset() {
   State& s = S();
+  const bool outer = s.tearingDown;
+  s.tearingDown = true;
+  for (GameObject* go : s.objects)
+    if (go && !go->transform_->parent()) go->destroyRequested_ = true;
   for (size_t i = 0; i < s.objects.size(); ++i) {
     GameObject* go = s.objects[i];
     if (go && !go->transform_->parent()) DestroyGameObjectNow(go);
   }
+  s.tearingDown = outer;
   ProcessDestroys();
   RoutineScheduler::StopEverything();
   Tween::KillAll();
@@ -632,9 +644,14 @@ void World::DestroySceneObjects() {
   for (GameObject* go : s.objects) {
     if (go && !go->transform_->parent() && !go->keepOnLoad_) roots.push_back(HandleOf(go));
   }
+  const bool outer = s.tearingDown;
+  s.tearingDown = true;
+  for (const Handle& h : roots)
+    if (auto* go = dynamic_cast<GameObject*>(Resolve(h))) go->destroyRequested_ = true;
   for (const Handle& h : roots) {
     if (auto* go = dynamic_cast<GameObject*>(Resolve(h))) DestroyGameObjectNow(go);
   }
+  s.tearingDown = outer;
   ProcessDestroys();
 }
 

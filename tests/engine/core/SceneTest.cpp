@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateRegistry.h"
@@ -207,4 +211,72 @@ TEST(Scene, ASceneThatLoadsItselfReloadsOncePerFrame) {
   SceneManager::LoadScene("Scenes/Loop");
   for (int i = 0; i < 3; ++i) Engine::Step(kDt);
   EXPECT_EQ(builds, 3);
+}
+
+namespace {
+// Counts its frames; switched off once started, until something wakes it.
+struct Sleeper : Behaviour {
+  inline static int updates = 0;
+  void Update() override { ++updates; }
+};
+// Going away, it wakes the sleeper it holds (as a note wakes its bar).
+struct Waker : Behaviour {
+  Ref<Sleeper> sleeper;
+  void OnDestroy() override {
+    if (Sleeper* s = sleeper) s->SetEnabled(true);
+  }
+};
+
+// Wakers under one holder (as notes under a track) and their sleepers at
+// the root (as bars), the sleepers started and switched off; the first
+// waker holds `kept` instead, when given. A holder goes from its last child,
+// so the sleepers are woken from the newest back.
+void MakeWakingPairs(int pairs, Sleeper* kept = nullptr) {
+  Transform* holder = &GameObject::Create("holder")->transform();
+  std::vector<Sleeper*> sleepers;
+  for (int i = 0; i < pairs; ++i) {
+    Waker* w = GameObject::Create("waker", holder)->AddComponent<Waker>();
+    Sleeper* s = GameObject::Create("sleeper")->AddComponent<Sleeper>();
+    w->sleeper = (kept && i == 0) ? kept : s;
+    sleepers.push_back(s);
+  }
+  Engine::Step(kDt);  // they start
+  for (Sleeper* s : sleepers) s->SetEnabled(false);
+  if (kept) kept->SetEnabled(false);
+  Engine::Step(kDt);  // asleep for a while: their places in the frame are gone
+}
+}  // namespace
+
+TEST(Scene, WhatATeardownWakesRunsOnlyWhereItStays) {
+  SceneManager::Register("Scenes/Empty", [] {});
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  Sleeper* kept = keeper->AddComponent<Sleeper>();
+  MakeWakingPairs(50, kept);
+  Sleeper::updates = 0;
+  ASSERT_TRUE(SceneManager::LoadScene("Scenes/Empty"));
+  Engine::Step(kDt);  // the old scene goes at the end of this frame
+  EXPECT_EQ(Sleeper::updates, 0);
+  EXPECT_EQ(GameObject::Find("sleeper"), nullptr);
+  // The kept one was woken by the last waker to go, and runs from the next frame.
+  Engine::Step(kDt);
+  EXPECT_EQ(Sleeper::updates, 1);
+  EXPECT_TRUE(kept->enabled());
+}
+
+TEST(Scene, TearingDownThousandsThatWakeEachOtherIsLinear) {
+  // Each woken one put into a frame pass moved every later entry along:
+  // sixteen times the objects took hundreds of times as long.
+  const auto teardown = [](int pairs) {
+    MakeWakingPairs(pairs);
+    const auto start = std::chrono::steady_clock::now();
+    Engine::Reset();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // The best of three of each: a loaded machine only ever makes one slower.
+  const auto best = [&](int pairs) {
+    return std::min({teardown(pairs), teardown(pairs), teardown(pairs)});
+  };
+  const double small = best(2000), large = best(32000);
+  EXPECT_LT(large, small * 64) << small << " s for 2,000 pairs, " << large << " s for 32,000";
 }
