@@ -36,6 +36,13 @@ public:
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }
 
+  // Whether this names the live object `p`: get() == p without the table
+  // lookup (a freed slot's generation moves on, so a dead Ref never matches).
+  bool Names(const T& p) const {
+    return slot_ == static_cast<const Object&>(p).slot() &&
+           gen_ == static_cast<const Object&>(p).generation();
+  }
+
   // Downcast that checks the target's real type.
   template <class U>
   Ref<U> As() const {

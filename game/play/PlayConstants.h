@@ -45,6 +45,10 @@ struct PlayConstants {
   static constexpr int32_t StepsAfterHit = 100;
   // Seconds of margin a waiting note sleeps ahead of showing or its window.
   static constexpr float WakeMargin = 1.0f;
+  // The most the music's clock goes back between the frame's sample of it
+  // and a later read in the same frame: only a resumed pause winds it back,
+  // at a tenth of its speed, so this covers a second of a frame's work.
+  static constexpr float RewindInAFrame = 0.1f;
 
   // Geometry of the stage.
   static constexpr float DefaultNoteRadius = 12.275f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "game/playback/NoteController.h"
 
@@ -55,9 +56,10 @@ void BondController::UpdateObject() {
   }
   qv::Transform& t = transform();
   // The queue may re-link a bond after it started (a note inserted into the chain).
-  if (Head.get() != &head->transform() || Tail.get() != &tail->transform()) FindEnds();
-  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition() : qv::Vector3(0, 0, 0);
-  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition() : qv::Vector3(0, 0, 0);
+  if (!Head.Names(head->transform()) || !Tail.Names(tail->transform())) FindEnds();
+  const int frame = qv::Time::frameCount();
+  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(frame) : qv::Vector3(0, 0, 0);
+  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(frame) : qv::Vector3(0, 0, 0);
   const qv::Vector3 along = to - from;
   const float d = along.magnitude();
   if (!tail->BondAlive || d <= 1) {

@@ -213,8 +213,7 @@ bool NoteController::WaitingFrame() {
   // Arming asks nothing yet this far from the window...
   if (!(clock < record.JudgeTime - Bad - Rules::WakeMargin)) return false;
   // ...and the motion keeps the note hidden until its time to show.
-  const float t =
-      (record.JudgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  const float t = (record.JudgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
   if (!(t > 1)) return false;
   PictureFrame();
   SleepWhileWaiting(*main);
@@ -273,8 +272,7 @@ bool NoteController::Fly(const FlightFrame& frame) {
   const float clock = frame.clock;
   // Arming asks nothing yet this far from the window; in its last second it
   // reads the music's clock and does nothing until the window opens...
-  if (!(clock < judgeTime - Bad - Rules::WakeMargin) &&
-      !(frame.Heard() < judgeTime - Bad))
+  if (!(clock < judgeTime - Bad - Rules::WakeMargin) && !(frame.Heard() < judgeTime - Bad))
     return false;
   // ...and the motion is the plain flight in.
   const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
@@ -318,11 +316,26 @@ void NoteController::LateTimeCountdown(Base::Carrier& c) {
 }
 
 bool NoteController::CanRestUntilCountedDown(const Main::MainCommander& main) const {
-  // Everything but the countdown says the note is done with; unchained, a
-  // hidden and disarmed note's frame changes nothing whatever the time.
+  // Everything but the countdown says the note is done with; a hidden and
+  // disarmed note's frame changes nothing whatever the time, unless it is
+  // the head of a chain that may still slide after its tail. A second past
+  // the tail is more than a resumed pause winds back.
   return IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy &&
-         LateTime >= 0 && !(IsChained() && bondAfter) && !main.IsUseMemoryPoolMode &&
-         Executor.empty() && !playListed_;
+         LateTime >= 0 && !(IsChained() && bondAfter && !SlidingOver(main)) &&
+         !main.IsUseMemoryPoolMode && Executor.empty() && !playListed_;
+}
+
+bool NoteController::SlidingOver(const Main::MainCommander& main) const {
+  const BondController* bond = bondAfter;
+  const NoteController* tail = bond ? static_cast<NoteController*>(bond->bondTail) : nullptr;
+  return !tail || TailLongPast(main, *tail, Rules::WakeMargin);
+}
+
+bool NoteController::TailLongPast(const Main::MainCommander& main, const NoteController& tail,
+                                  float by) const {
+  const float tailTime = TimeOf(*tail.note);
+  return tailTime > TimeOf(*note) && main.DoTimeClock > tailTime + by &&
+         !(IsRealPlay && tail._canPlay);
 }
 
 // Arming and the fade-in as the window nears. Handing the note to the touch
@@ -487,14 +500,12 @@ void NoteController::InactiveProcess() {
     BondController* bond = bondAfter;
     NoteController* tail = bond->bondTail;
     Main::MainCommander* main = Conductor();
-    const float tailTime = tail ? TimeOf(*tail->note) : 0.0f;
-    const float ownTime = TimeOf(*note);
-    // A chain whose tail is long past (by the frame's clock sample) cannot
-    // slide any more: no need to ask the music for the time again.
-    const bool longPast = main && tailTime > ownTime &&
-                          main->DoTimeClock > tailTime + Rules::WakeMargin &&
-                          !(IsRealPlay && tail->_canPlay);
-    if (tail && !longPast) {
+    // A chain whose tail is past (by the frame's clock sample) cannot slide
+    // any more: no need to ask the music for the time again. Later in the
+    // frame the music is never further back than a rewind covers in a frame.
+    if (tail && !(main && TailLongPast(*main, *tail, Rules::RewindInAFrame))) {
+      const float tailTime = TimeOf(*tail->note);
+      const float ownTime = TimeOf(*note);
       const float u = (tailTime - Main::MainCommander::TimeWithOffset()) / (tailTime - ownTime) *
                       Speed * Rules::FlightRate;
       if (u >= 0 || (IsRealPlay && tail->_canPlay)) {
@@ -536,10 +547,9 @@ void NoteController::NotActivatedProcess() {
 void NoteController::Judged(Base::Carrier& c) {
   LateTime += Rules::StepsAfterHit;
   lateCarrier_->state = Base::State::Active;
-  const bool counting = std::any_of(FixedExecutor.begin(), FixedExecutor.end(),
-                                    [this](const Base::ExecutorEntry& e) {
-                                      return e.carrier.get() == lateCarrier_.get();
-                                    });
+  const bool counting = std::any_of(
+      FixedExecutor.begin(), FixedExecutor.end(),
+      [this](const Base::ExecutorEntry& e) { return e.carrier.get() == lateCarrier_.get(); });
   if (!counting) AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
   Main::MainCommander* main = Conductor();
   Util::ForEachFlag(note->InteractiveEvents, [&](Map::InteractiveEvent flag) {

@@ -214,9 +214,9 @@ public:
 
   // Where the note is, and moving it, in world space. Inline: every bar
   // asks both its notes every frame.
-  qv::Vector3 WorldPosition() const {
+  qv::Vector3 WorldPosition(int frame = qv::Time::frameCount()) const {
     const qv::Transform& tr = transform();
-    return PlacedInWorldSpace(tr) ? tr.localPosition() : tr.position();
+    return PlacedInWorldSpace(tr, frame) ? tr.localPosition() : tr.position();
   }
   void SetWorldPosition(const qv::Vector3& p);
 
@@ -225,7 +225,7 @@ public:
     const Main::MainCommander* main = nullptr;  // none, or not a play: nothing flies
     float clock = 0;                            // the frame's sample of the music clock
     qv::Vector3 centre;                         // of the judgement circle
-    uint64_t circle = 0;  // its number (CircleNumber)
+    uint64_t circle = 0;                        // its number (CircleNumber)
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
     static FlightFrame Now();
@@ -266,6 +266,8 @@ public:
   void FlightEnded();
   // The motion still takes part in the note's frames.
   bool Moving() const { return motionListed_; }
+  // Out of the frame while a hit note counts down, with nothing else to do.
+  bool RestingForCountdown() const { return restingForCountdown_; }
   // In play a note's picture leaves its shimmer to the note, which runs it
   // first thing in its own frame, where the picture's own turn came.
   void TakePictureFrame(NoteSpriteController* sprite);
@@ -301,6 +303,11 @@ private:
   void JoinFlight();
   // The chain after this note has nothing more to show.
   bool ChainOver(const Main::MainCommander& main) const;
+  // As the head of a chain the note will never slide after its tail again:
+  // there is none, or it is long past and done with.
+  bool SlidingOver(const Main::MainCommander& main) const;
+  // The tail is done with and more than `by` seconds past by the frame's clock.
+  bool TailLongPast(const Main::MainCommander& main, const NoteController& tail, float by) const;
   // An armed note that waits hidden sleeps until shortly before it shows.
   void SleepWhileWaiting(Main::MainCommander& main);
   // The note shows: its picture and its bars take part in the frame again.
@@ -327,7 +334,6 @@ private:
   std::shared_ptr<Base::Carrier> lateCarrier_;
   // The miss check's, made up front so a hand-over allocates nothing.
   std::shared_ptr<Base::Carrier> missCarrier_;
-
 };
 
 }  // namespace Note

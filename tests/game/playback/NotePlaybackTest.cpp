@@ -610,6 +610,36 @@ TEST_F(NotePlaybackTest, AChainHeadStaysInTheFrameUntilItsChainIsOver) {
   EXPECT_FALSE(a->enabled()) << "nothing left to show after it";
 }
 
+TEST_F(NotePlaybackTest, AHitChainHeadRestsThroughItsCountdownOnlyOnceItsTailIsLongPast) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);  // 1 s, head of A -> X -> B -> C
+  NoteController* x = NoteOf(0, 3);  // 1.5 s
+  const auto resting = [](const NoteController* n) { return n->RestingForCountdown(); };
+  SetChartTime(0.9f);
+  Frames(2);
+  // What the judgement does to a hit: disarm, and a hundred fixed steps of countdown.
+  a->carrier->state = Base::State::Destroy;
+  a->_canPlay = false;
+  a->Judged(*a->carrier);
+  ASSERT_GT(a->LateTime, 0);
+  SetChartTime(1.2f);
+  Frames(2);
+  EXPECT_FALSE(resting(a)) << "its tail is still to come: it slides towards it";
+  EXPECT_TRUE(a->isVisible);
+  x->carrier->state = Base::State::Destroy;  // the tail missed
+  x->_canPlay = false;
+  SetChartTime(1.6f);
+  Frames(2);
+  EXPECT_FALSE(resting(a)) << "a resumed pause could still wind back before the tail";
+  SetChartTime(2.6f);
+  Frames(2);
+  EXPECT_TRUE(resting(a)) << "nothing left to slide after: its frames would change nothing";
+  EXPECT_FALSE(a->isVisible);
+  for (int i = 0; i < 200 && a->LateTime >= 0; ++i) Frames(1);
+  Frames(1);
+  EXPECT_FALSE(a->enabled()) << "counted down, it leaves the frame altogether";
+}
+
 TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
   clips->audioClips.push_back(Song(1, 48000));
   auto* themes = qv::GameObject::Create("Themes")->AddComponent<Main::ThemeController>();
