@@ -264,7 +264,10 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   return frame;
 }
 
-bool NoteController::Fly(const FlightFrame& frame) {
+// Flattened: the picture's shimmer and the turn are calls the
+// compiler would keep out of line, and thousands of notes pay for each call
+// every frame.
+[[gnu::flatten]] bool NoteController::Fly(const FlightFrame& frame) {
   if (!frame.main || !MayFly()) return false;
   const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
