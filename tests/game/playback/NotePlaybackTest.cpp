@@ -640,6 +640,26 @@ TEST_F(NotePlaybackTest, AHitChainHeadRestsThroughItsCountdownOnlyOnceItsTailIsL
   EXPECT_FALSE(a->enabled()) << "counted down, it leaves the frame altogether";
 }
 
+TEST_F(NotePlaybackTest, AChainHeadBeforeTheSongWhoseTailIsGoneHidesWithoutATail) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);  // head of A -> X -> B -> C
+  NoteController* x = NoteOf(0, 3);
+  SetChartTime(0.0f);
+  Frames(2);
+  a->carrier->state = Base::State::Destroy;  // missed
+  a->_canPlay = false;
+  a->note->JudgeTime = -0.5f;  // in the count-in, before the song
+  qv::Destroy(&x->gameObject());
+  Frames(1);
+  ASSERT_TRUE(a->bondAfter);
+  ASSERT_EQ(static_cast<NoteController*>(a->bondAfter->bondTail), nullptr);
+  // Once the clock is a second past the chart's start the head asks whether
+  // its tail is long past: there is none to ask.
+  SetChartTime(1.5f);
+  Frames(3);
+  EXPECT_FALSE(a->isVisible);
+}
+
 TEST_F(NotePlaybackTest, HitEventsPlayTheSoundAndShowTheEffectOnlyWhenAsked) {
   clips->audioClips.push_back(Song(1, 48000));
   auto* themes = qv::GameObject::Create("Themes")->AddComponent<Main::ThemeController>();
