@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedHoleList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneLoader.h"
@@ -31,118 +32,39 @@ public:
       pending_.push_back({b, serial});
       return;
     }
-    InsertNow(b, serial);
+    list_.Insert(b, serial);
   }
   void Remove(Behaviour* b, uint64_t serial) {
     for (auto& p : pending_)
-      if (p.b == b) p.b = nullptr;
-    auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
-    if (it == serials_.end() || *it != serial) return;
-    const size_t i = static_cast<size_t>(it - serials_.begin());
-    if (items_[i] == b) {
-      items_[i] = nullptr;
-      holes_ = true;
-    }
+      if (p.item == b) p.item = nullptr;
+    list_.Remove(b, serial);
   }
   template <class F>
   void Run(F&& f) {
     ++running_;
-    const size_t n = items_.size();
+    const std::vector<Behaviour*>& items = list_.items();
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
       // Thousands of behaviours in a pass are rarely in cache: asking a few
       // entries ahead for the one the call will read first hides the wait.
-      if (i + kPrefetchAhead < n) __builtin_prefetch(items_[i + kPrefetchAhead]);
-      if (Behaviour* b = items_[i]) f(b);
+      if (i + kPrefetchAhead < n) __builtin_prefetch(items[i + kPrefetchAhead]);
+      if (Behaviour* b = items[i]) f(b);
     }
     if (--running_ > 0) return;
-    if (!pending_.empty()) MergePending();
-    if (holes_) Compact();
+    // What joined during the pass goes in with one sweep: put in one by one,
+    // each moved the rest of a list of thousands along.
+    if (!pending_.empty()) list_.InsertAll(pending_);
+    list_.CloseUp();
   }
   void Clear() {
-    items_.clear();
-    serials_.clear();
+    list_.Clear();
     pending_.clear();
-    fresh_.clear();
-    holes_ = false;
   }
 
 private:
-  void InsertNow(Behaviour* b, uint64_t serial) {
-    if (serials_.empty() || serial > serials_.back()) {
-      items_.push_back(b);
-      serials_.push_back(serial);
-      return;
-    }
-    auto it = std::lower_bound(serials_.begin(), serials_.end(), serial);
-    const size_t i = static_cast<size_t>(it - serials_.begin());
-    if (it != serials_.end() && *it == serial) {
-      items_[i] = b;  // its own old hole
-      return;
-    }
-    serials_.insert(it, serial);
-    items_.insert(items_.begin() + static_cast<long>(i), b);
-  }
-  // What joined during the pass goes in with one sweep from the end: put in
-  // one by one, each moved the rest of a list of thousands along.
-  void MergePending() {
-    fresh_.clear();
-    for (const Pending& p : pending_) {
-      if (!p.b) continue;
-      if (serials_.empty() || p.serial > serials_.back()) {
-        fresh_.push_back(p);
-        continue;
-      }
-      auto it = std::lower_bound(serials_.begin(), serials_.end(), p.serial);
-      if (it != serials_.end() && *it == p.serial) {
-        items_[static_cast<size_t>(it - serials_.begin())] = p.b;  // its own old hole
-        continue;
-      }
-      fresh_.push_back(p);
-    }
-    pending_.clear();
-    if (fresh_.empty()) return;
-    std::sort(fresh_.begin(), fresh_.end(),
-              [](const Pending& a, const Pending& b) { return a.serial < b.serial; });
-    size_t i = items_.size(), j = fresh_.size();
-    size_t w = i + j;
-    items_.resize(w);
-    serials_.resize(w);
-    while (j > 0) {
-      --w;
-      if (i > 0 && serials_[i - 1] > fresh_[j - 1].serial) {
-        --i;
-        items_[w] = items_[i];
-        serials_[w] = serials_[i];
-      } else {
-        --j;
-        items_[w] = fresh_[j].b;
-        serials_[w] = fresh_[j].serial;
-      }
-    }
-  }
-  void Compact() {
-    size_t w = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      if (!items_[i]) continue;
-      items_[w] = items_[i];
-      serials_[w] = serials_[i];
-      ++w;
-    }
-    items_.resize(w);
-    serials_.resize(w);
-    holes_ = false;
-  }
-
-  struct Pending {
-    Behaviour* b;
-    uint64_t serial;
-  };
-  std::vector<Behaviour*> items_;
-  std::vector<uint64_t> serials_;
-  std::vector<Pending> pending_;
-  std::vector<Pending> fresh_;  // MergePending's, kept so a frame allocates nothing once grown
+  OrderedHoleList<Behaviour> list_;
+  std::vector<OrderedHoleList<Behaviour>::Entry> pending_;
   int running_ = 0;
-  bool holes_ = false;
 };
 
 struct State {

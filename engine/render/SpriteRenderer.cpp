@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/OrderedHoleList.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Plane.h"
 #include "engine/render/Renderer.h"
@@ -13,71 +14,28 @@
 namespace qv {
 namespace {
 // The enabled renderers in creation order, so ties in sorting break the same
-// way every run, with their orders beside them. One that is switched off
-// leaves a hole, closed up the next time the list is read: switching off the
-// renderers of a scene of tens of thousands one by one, each erase moving the
-// rest of the list, cost a square of the count.
-struct EnabledList {
-  std::vector<SpriteRenderer*> renderers;
-  std::vector<unsigned long long> orders;
-  std::size_t holes = 0;
-
-  void CloseUp() {
-    if (holes == 0) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-      if (!renderers[i]) continue;
-      renderers[kept] = renderers[i];
-      orders[kept] = orders[i];
-      ++kept;
-    }
-    renderers.resize(kept);
-    orders.resize(kept);
-    holes = 0;
-  }
-};
-EnabledList& Enabled() {
-  static EnabledList list;
+// way every run. Switching off the renderers of a scene of tens of thousands
+// one by one leaves holes, closed up the next time the list is read.
+OrderedHoleList<SpriteRenderer>& Enabled() {
+  static OrderedHoleList<SpriteRenderer> list;
   return list;
 }
 unsigned long long nextOrder = 0;
 }  // namespace
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::allEnabled() {
-  EnabledList& list = Enabled();
-  list.CloseUp();
-  return list.renderers;
+  Enabled().CloseUp();
+  return Enabled().items();
 }
 
 void SpriteRenderer::Awake() { order_ = nextOrder++; }
 
 void SpriteRenderer::OnEnable() {
   Renderer::EnsureInstalled();
-  EnabledList& list = Enabled();
-  const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), order_);
-  const auto i = at - list.orders.begin();
-  // Back on before its hole was closed up: into its hole.
-  if (at != list.orders.end() && *at == order_) {
-    if (!list.renderers[static_cast<std::size_t>(i)]) {
-      list.renderers[static_cast<std::size_t>(i)] = this;
-      --list.holes;
-    }
-    return;
-  }
-  // Nearly always the newest, at the end.
-  list.orders.insert(at, order_);
-  list.renderers.insert(list.renderers.begin() + i, this);
+  Enabled().Insert(this, order_);
 }
 
-void SpriteRenderer::OnDisable() {
-  EnabledList& list = Enabled();
-  const auto at = std::lower_bound(list.orders.begin(), list.orders.end(), order_);
-  const auto i = static_cast<std::size_t>(at - list.orders.begin());
-  if (i < list.renderers.size() && list.orders[i] == order_ && list.renderers[i] == this) {
-    list.renderers[i] = nullptr;
-    ++list.holes;
-  }
-}
+void SpriteRenderer::OnDisable() { Enabled().Remove(this, order_); }
 
 const Material* SpriteRenderer::drawMaterial() const {
   return material_ ? material_.get() : Material::DefaultSprite().get();
