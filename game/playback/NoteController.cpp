@@ -213,7 +213,7 @@ bool NoteController::WaitingFrame() {
   // Arming asks nothing yet this far from the window...
   if (!(clock < record.JudgeTime - Bad - Rules::WakeMargin)) return false;
   // ...and the motion keeps the note hidden until its time to show.
-  const float t = (record.JudgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  const float t = FlightAhead(record.JudgeTime, clock, record.VisibleNoteLength);
   if (!(t > 1)) return false;
   PictureFrame();
   SleepWhileWaiting(*main);
@@ -278,7 +278,7 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   if (!(clock < judgeTime - Bad - Rules::WakeMargin) && !(frame.Heard() < judgeTime - Bad))
     return false;
   // ...and the motion is the plain flight in.
-  const float t = (judgeTime - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  const float t = FlightAhead(judgeTime, clock, record.VisibleNoteLength);
   if (!(t >= 0 && t <= 1)) return false;
   // Nothing above changed anything: the picture's frame still comes first
   // (shown, as the note is, it shimmers).
@@ -437,7 +437,7 @@ void NoteController::Playing() {
   Main::MainCommander* main = Conductor();
   const float clock = main ? main->DoTimeClock : 0.0f;
   Map::Note_QV& record = *note;
-  const float t = (TimeOf(record) - clock) / record.VisibleNoteLength * Speed * Rules::FlightRate;
+  const float t = FlightAhead(TimeOf(record), clock, record.VisibleNoteLength);
   if (IsRealPlay) {
     if (t > 1)
       NotActivatedProcess();

@@ -134,6 +134,11 @@ public:
   static constexpr float Good = QV::Gameplay::PlayConstants::Good;
   static constexpr float Best = QV::Gameplay::PlayConstants::Best;
   static constexpr float Master = QV::Gameplay::PlayConstants::Master;
+  // How much of its flight a note judged at `judgeTime` still has ahead at
+  // `clock`: above 1 not yet shown, 1 to 0 flying in, below 0 past its time.
+  static float FlightAhead(float judgeTime, float clock, float visibleLength) {
+    return (judgeTime - clock) / visibleLength * Speed * QV::Gameplay::PlayConstants::FlightRate;
+  }
   static constexpr float UpperActiveValue = 100.0f;
   // Editing hooks.
   inline static qv::Event<NoteController&> EditorUpdateImplementation;
