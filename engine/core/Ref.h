@@ -43,6 +43,9 @@ public:
            gen_ == static_cast<const Object&>(p).generation();
   }
 
+  // Whether both are the same handle, live or not: no table lookup.
+  bool SameHandle(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+
   // Downcast that checks the target's real type.
   template <class U>
   Ref<U> As() const {

@@ -86,8 +86,10 @@ private:
   friend class World;
   void RemoveChild(Transform* child);
 
-  Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The parent beside the pose: placing a child reads the one and writes the
+  // other, and thousands of objects are placed every frame.
+  Transform* parent_ = nullptr;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3(1, 1, 1);

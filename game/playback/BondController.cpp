@@ -12,8 +12,14 @@ namespace Note {
 void BondController::Start() { FindEnds(); }
 
 void BondController::FindEnds() {
-  if (NoteController* head = bondHead) Head = &head->transform();
-  if (NoteController* tail = bondTail) Tail = &tail->transform();
+  if (NoteController* head = bondHead) {
+    Head = &head->transform();
+    headFound_ = bondHead;
+  }
+  if (NoteController* tail = bondTail) {
+    Tail = &tail->transform();
+    tailFound_ = bondTail;
+  }
 }
 
 UIController::SpriteController* BondController::Sprite() {
@@ -56,7 +62,7 @@ void BondController::UpdateObject() {
   }
   qv::Transform& t = transform();
   // The queue may re-link a bond after it started (a note inserted into the chain).
-  if (!Head.Names(head->transform()) || !Tail.Names(tail->transform())) FindEnds();
+  if (!headFound_.SameHandle(bondHead) || !tailFound_.SameHandle(bondTail)) FindEnds();
   const int frame = qv::Time::frameCount();
   const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(frame) : qv::Vector3(0, 0, 0);
   const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(frame) : qv::Vector3(0, 0, 0);

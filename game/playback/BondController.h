@@ -39,6 +39,12 @@ public:
   static qv::Quaternion BarRotation(const qv::Vector3& along);
 
 private:
+  // The notes Head and Tail were found for: a re-link shows in the handles
+  // alone, without reading the notes.
+  qv::Ref<NoteController> headFound_;
+  qv::Ref<NoteController> tailFound_;
+
+private:
   void FindEnds();
   UIController::SpriteController* Sprite();
 };

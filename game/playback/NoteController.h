@@ -68,7 +68,6 @@ private:
   // The object's transform, kept here from Awake on: the component's own
   // pointer to it sits on a line a flying frame would read for nothing else.
   qv::Transform* placed_ = nullptr;
-  qv::Transform& Placed() const { return placed_ ? *placed_ : transform(); }
   // EndVec for the value (by its bits) and the circle it was last worked out for.
   mutable uint64_t endCircle_ = 0;  // none yet: circles are numbered from 1
   mutable uint32_t endValue_ = 0;
@@ -217,10 +216,13 @@ public:
   void OnMouseDrag() override;
   void OnMouseOver() override;
 
+  // The note's transform, read through the line a flying frame reads
+  // anyway: a bar asking for its notes' places reads no other line of them.
+  qv::Transform& Placed() const { return placed_ ? *placed_ : transform(); }
   // Where the note is, and moving it, in world space. Inline: every bar
   // asks both its notes every frame.
   qv::Vector3 WorldPosition(int frame = qv::Time::frameCount()) const {
-    const qv::Transform& tr = transform();
+    const qv::Transform& tr = Placed();
     return PlacedInWorldSpace(tr, frame) ? tr.localPosition() : tr.position();
   }
   void SetWorldPosition(const qv::Vector3& p);
