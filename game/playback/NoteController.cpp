@@ -181,7 +181,10 @@ void NoteController::ResetCarrierState() {
   }
 }
 
-void NoteController::TakePictureFrame(NoteSpriteController* sprite) { pictureFrame_ = sprite; }
+void NoteController::TakePictureFrame(NoteSpriteController* sprite) {
+  pictureFrame_ = sprite;
+  pictureChanged_ = true;
+}
 
 void NoteController::RunListed(void (NoteController::*step)(Base::Carrier&), Base::Carrier& c,
                                bool& listed) {
@@ -267,22 +270,38 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
 // Flattened: the picture's shimmer and the turn are calls the
 // compiler would keep out of line, and thousands of notes pay for each call
 // every frame.
-[[gnu::flatten]] bool NoteController::Fly(const FlightFrame& frame) {
-  if (!frame.main || !MayFly()) return false;
+bool NoteController::Fly(const FlightFrame& frame) {
+  if (!frame.main) return false;
   const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
-  const float judgeTime = record.JudgeTime;
+  return FlyAt(frame, record.JudgeTime, record.VisibleNoteLength);
+}
+
+void NoteController::TakePicture(UIController::SpriteController::FramePlan& plan) {
+  pictureChanged_ = false;
+  plan = UIController::SpriteController::FramePlan::Of(pictureFrame_.get());
+}
+
+// Flattened: the picture's shimmer and the turn are calls the
+// compiler would keep out of line, and thousands of notes pay for each call
+// every frame.
+[[gnu::flatten]] bool NoteController::FlyAt(
+    const FlightFrame& frame, float judgeTime, float visibleLength,
+    const UIController::SpriteController::FramePlan* picture) {
+  if (!frame.main || !MayFly()) return false;
   const float clock = frame.clock;
   // Arming asks nothing yet this far from the window; in its last second it
   // reads the music's clock and does nothing until the window opens...
   if (!(clock < judgeTime - Bad - Rules::WakeMargin) && !(frame.Heard() < judgeTime - Bad))
     return false;
   // ...and the motion is the plain flight in.
-  const float t = FlightAhead(judgeTime, clock, record.VisibleNoteLength);
+  const float t = FlightAhead(judgeTime, clock, visibleLength);
   if (!(t >= 0 && t <= 1)) return false;
   // Nothing above changed anything: the picture's frame still comes first
   // (shown, as the note is, it shimmers).
-  if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+  if (picture)
+    picture->Run(*frame.shimmer);
+  else if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
     sprite->RunFrame(*frame.shimmer);
   // The curves of the general path, taken straight: the same arithmetic.
   const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,

@@ -18,6 +18,7 @@
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteRecord.h"
 #include "game/playback/PlaySession.h"
+#include "game/playback/SpriteController.h"
 #include "game/playback/TrackController.h"
 #include "game/playback/UnderlyingObject.h"
 
@@ -38,10 +39,10 @@ class NoteController : public Base::UnderlyingObject,
                        public qv::IMouseDragHandler,
                        public qv::IMouseOverHandler {
 public:
-  // What every frame of a flying note reads comes first and together, in
-  // four cache lines with the executor list before it: spread over the
-  // object, the same reads touched half as many again, and with tens of
-  // thousands of notes in the air each line is a wait on memory.
+  // What every frame of a flying note reads comes first and together, with
+  // the executor list just before it and the two carriers it asks last:
+  // spread over the object, the same reads touched half as many lines again,
+  // and with thousands of notes in the air each line is a wait on memory.
   bool IsRealPlay = false;
   bool isCatchNote = false;  // template setting: not counted, timed or judged
   // Armed and not yet judged.
@@ -64,7 +65,9 @@ private:
   bool restingForCountdown_ = false;
   // In the flight loop, not in frames of its own.
   bool inFlight_ = false;
-  qv::Ref<NoteSpriteController> pictureFrame_;
+  // The picture was switched on or off, or replaced, since the flight loop
+  // last took down what its frame does.
+  bool pictureChanged_ = true;
   // The object's transform, kept here from Awake on: the component's own
   // pointer to it sits on a line a flying frame would read for nothing else.
   qv::Transform* placed_ = nullptr;
@@ -73,11 +76,6 @@ private:
   mutable uint32_t endValue_ = 0;
   mutable qv::Vector3 endVec_;
 
-public:
-  // The chart's record, found by its place in the chart; the queue binds it.
-  NoteRecord note;
-
-private:
   // The note's carriers live inside the note: every frame reads them, and as
   // separate allocations spread over the heap each read was a cache miss.
   // The handles to them own nothing; the lists holding them are the note's
@@ -88,9 +86,13 @@ public:
   // Carrier of the timing executor; other notes pause and resume it through
   // this. The first of the note's own, for its whole life.
   const std::shared_ptr<Base::Carrier> carrier;
+  // The chart's record, found by its place in the chart; the queue binds it.
+  // The flight loop keeps what it reads of it.
+  NoteRecord note;
 
 private:
   const std::shared_ptr<Base::Carrier> motionCarrier_;
+  qv::Ref<NoteSpriteController> pictureFrame_;
   // The order notes are made in, which the flight loop keeps.
   uint64_t madeOrder_ = nextMadeOrder_++;
   inline static uint64_t nextMadeOrder_ = 0;
@@ -256,9 +258,26 @@ public:
   // nothing done) for a note in any other state, which takes the long way.
   bool FlyingFrame() { return MayFly() && Fly(FlightFrame::Now()); }
   bool Fly(const FlightFrame& frame);
+  // The same for the record's judge time and visible length, read already.
+  // The picture's frame as `picture` has it taken down, or else found afresh.
+  bool FlyAt(const FlightFrame& frame, float judgeTime, float visibleLength,
+             const UIController::SpriteController::FramePlan* picture = nullptr);
   // The flight loop's turn of the note: the whole frame, which has
-  // nothing but the flight to do.
-  bool FlyInFlight(const FlightFrame& frame) { return Executor.empty() && Fly(frame); }
+  // nothing but the flight to do. The loop keeps the record's times from
+  // when the note joined (a play's records do not change: the editor
+  // changes and saves its chart, and its notes never fly) and what the
+  // picture's frame does (taken down again whenever the picture changes).
+  bool FlyInFlight(const FlightFrame& frame, float judgeTime, float visibleLength,
+                   const UIController::SpriteController::FramePlan& picture) {
+    return Executor.empty() && FlyAt(frame, judgeTime, visibleLength, &picture);
+  }
+  // What the picture's frame does, when it changed since last asked.
+  void TakePictureChange(UIController::SpriteController::FramePlan& plan) {
+    if (pictureChanged_) TakePicture(plan);
+  }
+  void TakePicture(UIController::SpriteController::FramePlan& plan);
+  // The picture was switched on or off or is going.
+  void PictureChanged() { pictureChanged_ = true; }
   // The frame of an armed note that waits hidden to show, more than a second
   // from its window, on a plain clock: what the long way would do (its
   // picture's frame, and perhaps going to sleep) without its questions;

@@ -22,7 +22,12 @@ bool NoteFlight::Join(NoteController* note) {
   if (!note || note->inFlight_ || note->madeOrder_ < firstMade_) return false;
   const uint64_t i = note->madeOrder_ - firstMade_;
   if (i >= places_.size()) return false;
-  places_[i] = Place{note, qv::Time::frameCount()};
+  const Map::Note_QV& record = *note->note;
+  // Only a note on the plain clock flies.
+  if (!record.TimeFloat.FlexibleFloats.empty()) return false;
+  places_[i] = Place{note, qv::Time::frameCount(), record.JudgeTime, record.VisibleNoteLength, {}};
+  note->PictureChanged();
+  note->TakePictureChange(places_[i].picture);
   flyingBits_[i / 64] |= uint64_t{1} << (i % 64);
   note->inFlight_ = true;
   ++flying_;
@@ -57,10 +62,11 @@ void NoteFlight::Update() {
   for (std::size_t word = 0; word < flyingBits_.size(); ++word) {
     for (uint64_t bits = flyingBits_[word]; bits != 0; bits &= bits - 1) {
       // Read afresh: a note the loop hands back may take another out with it.
-      const Place& place = places_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      Place& place = places_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       NoteController* note = place.note;
       if (!note || place.joinedFrame == frame) continue;
-      if (note->FlyInFlight(shared)) continue;
+      note->TakePictureChange(place.picture);
+      if (note->FlyInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) continue;
       // Not flying plainly any more: this frame the long way, and from the
       // next its own frame calls again.
       note->LeaveFlight();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/playback/SpriteController.h"
 
 namespace Note {
 
@@ -39,6 +40,13 @@ private:
   struct Place {
     NoteController* note = nullptr;
     int joinedFrame = 0;  // a note that joined this frame has had its frame
+    // The record's, kept here: finding the record each frame read lines of
+    // the chart that nothing else of the frame reads.
+    float judgeTime = 0;
+    float visibleLength = 0;
+    // What the note's picture does in a frame, taken down again when the
+    // note says its picture changed: the picture's own lines stay unread.
+    UIController::SpriteController::FramePlan picture;
   };
   // One place per note, in the order notes were made: the order they lie in
   // memory, which the loop walks. A bit per place says who is flying.

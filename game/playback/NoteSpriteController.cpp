@@ -15,6 +15,26 @@ void NoteSpriteController::Start() {
   }
 }
 
+void NoteSpriteController::OnEnable() {
+  SpriteController::OnEnable();
+  TellNote();
+}
+
+void NoteSpriteController::OnDisable() {
+  SpriteController::OnDisable();
+  TellNote();
+}
+
+void NoteSpriteController::OnDestroy() {
+  SpriteController::OnDestroy();
+  TellNote();
+}
+
+void NoteSpriteController::TellNote() {
+  // Only the note that took over this picture's frame keeps a plan of it.
+  if (NoteController* note = controller) note->PictureChanged();
+}
+
 void NoteSpriteController::UpdateObject() {
   if (NoteController* note = Controller())
     RunFrame(*note);

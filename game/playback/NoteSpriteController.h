@@ -13,6 +13,11 @@ public:
   qv::Ref<NoteController> controller;
 
   void Start() override;
+  // The note's flight takes down what this picture's frame does; switched
+  // on or off or going, it tells the note to take it down again.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   // The shimmer runs only while the note is shown: a hidden note's colour
   // cannot be seen, and a chart holds thousands of waiting notes.
   void UpdateObject() override;
@@ -28,6 +33,7 @@ public:
 
 private:
   NoteController* Controller();
+  void TellNote();
 };
 
 }  // namespace Note

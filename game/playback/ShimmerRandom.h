@@ -12,15 +12,27 @@ public:
   explicit ShimmerRandom(uint32_t seed) : state_(seed ? seed : 1u) {}
 
   // Evenly in [-1, 1).
-  float Step() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    // The top 24 bits fill a float's mantissa exactly.
-    return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
+  float Step() { return Next(state_); }
+  // Three steps, the state kept in a register between them: stored after
+  // each step, it is a load and a store per step behind every colour written.
+  struct Three {
+    float a, b, c;
+  };
+  Three Steps3() {
+    uint32_t s = state_;
+    const float a = Next(s), b = Next(s), c = Next(s);
+    state_ = s;
+    return {a, b, c};
   }
 
 private:
+  static float Next(uint32_t& s) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    // The top 24 bits fill a float's mantissa exactly.
+    return static_cast<float>(s >> 8) * (2.0f / 16777216.0f) - 1.0f;
+  }
   uint32_t state_;
 };
 

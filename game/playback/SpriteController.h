@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -42,21 +43,68 @@ public:
       return;
     }
     // The picture found once.
-    qv::Image* image = isImage ? Icat.get() : nullptr;
-    qv::SpriteRenderer* renderer = isImage ? nullptr : SRcat.get();
+    Jitter(isImage ? Icat.get() : nullptr, isImage ? nullptr : SRcat.get(), random);
+  }
+  // Clamped to 0 to 1 as std::clamp does it (a NaN stays), without branches.
+  static float Unit(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
+  // The shimmer on the picture drawn on (none: the draws are still made).
+  static void Jitter(qv::Image* image, qv::SpriteRenderer* renderer,
+                     Main::ShimmerRandom& random) {
     qv::Color c = image ? image->color() : renderer ? renderer->color() : qv::Color::white();
     // One draw per channel, red first: the shimmer must not drift in hue. The
     // draws are made even with nothing to draw on, so the others shimmer the same.
-    c.r = std::clamp(c.r + random.Step() * 0.0003f, 0.0f, 1.0f);
-    c.g = std::clamp(c.g + random.Step() * 0.0003f, 0.0f, 1.0f);
-    c.b = std::clamp(c.b + random.Step() * 0.0003f, 0.0f, 1.0f);
-    const qv::Color shown(c.r, c.g, c.b, 1.0f);
+    const Main::ShimmerRandom::Three step = random.Steps3();
+    const qv::Color shown(Unit(c.r + step.a * 0.0003f), Unit(c.g + step.b * 0.0003f),
+                          Unit(c.b + step.c * 0.0003f), 1.0f);
     if (image)
       image->SetColor(shown);
     else if (renderer)
       renderer->SetColor(shown);
   }
   void fixedUpdate() override;
+
+  // What the picture's frame does, taken down for a caller that runs it
+  // frame after frame while the picture stays as it is: the shimmer on the
+  // picture it found, the picture's own frame, or nothing while it is off.
+  // The caller takes it down again whenever the picture is switched on or
+  // off or goes; a picture on an inactive object hears of neither, so it is
+  // asked each frame.
+  struct FramePlan {
+    enum class Step : uint8_t { Nothing, Shimmer, OwnFrame, AskEachFrame };
+    SpriteController* sprite = nullptr;
+    Step step = Step::Nothing;
+    qv::Ref<qv::Image> image;
+    qv::Ref<qv::SpriteRenderer> renderer;
+    static FramePlan Of(SpriteController* sprite) {
+      FramePlan plan;
+      if (!sprite) return plan;
+      plan.sprite = sprite;
+      if (!sprite->gameObject().activeInHierarchy())
+        plan.step = Step::AskEachFrame;
+      else if (!sprite->enabled())
+        plan.step = Step::Nothing;
+      else if (!sprite->isRandomVariations)
+        plan.step = Step::OwnFrame;
+      else {
+        plan.step = Step::Shimmer;
+        if (sprite->isImage)
+          plan.image = sprite->Icat;
+        else
+          plan.renderer = sprite->SRcat;
+      }
+      return plan;
+    }
+    void Run(Main::ShimmerRandom& random) const {
+      switch (step) {
+        case Step::Nothing: return;
+        case Step::Shimmer: Jitter(image.get(), renderer.get(), random); return;
+        case Step::AskEachFrame:
+          if (!sprite->enabled()) return;
+          [[fallthrough]];
+        case Step::OwnFrame: sprite->RunFrame(random); return;
+      }
+    }
+  };
 
   std::shared_ptr<qv::Sprite> GetNow() const;
   // Shows the sprite; LastSprite_ stays.
