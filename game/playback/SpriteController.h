@@ -43,23 +43,23 @@ public:
       return;
     }
     // The picture found once.
-    Jitter(isImage ? Icat.get() : nullptr, isImage ? nullptr : SRcat.get(), random);
+    if (qv::Image* image = isImage ? Icat.get() : nullptr)
+      Jitter(*image, random);
+    else if (qv::SpriteRenderer* renderer = isImage ? nullptr : SRcat.get())
+      Jitter(*renderer, random);
+    else
+      random.Steps3();  // nothing to draw on: the draws are made, so the others shimmer the same
   }
   // Clamped to 0 to 1 as std::clamp does it (a NaN stays), without branches.
   static float Unit(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
-  // The shimmer on the picture drawn on (none: the draws are still made).
-  static void Jitter(qv::Image* image, qv::SpriteRenderer* renderer,
-                     Main::ShimmerRandom& random) {
-    qv::Color c = image ? image->color() : renderer ? renderer->color() : qv::Color::white();
-    // One draw per channel, red first: the shimmer must not drift in hue. The
-    // draws are made even with nothing to draw on, so the others shimmer the same.
+  // The shimmer on an image or a sprite renderer.
+  template <class Picture>
+  static void Jitter(Picture& picture, Main::ShimmerRandom& random) {
+    const qv::Color c = picture.color();
+    // One draw per channel, red first: the shimmer must not drift in hue.
     const Main::ShimmerRandom::Three step = random.Steps3();
-    const qv::Color shown(Unit(c.r + step.a * 0.0003f), Unit(c.g + step.b * 0.0003f),
-                          Unit(c.b + step.c * 0.0003f), 1.0f);
-    if (image)
-      image->SetColor(shown);
-    else if (renderer)
-      renderer->SetColor(shown);
+    picture.SetColor(qv::Color(Unit(c.r + step.a * 0.0003f), Unit(c.g + step.b * 0.0003f),
+                               Unit(c.b + step.c * 0.0003f), 1.0f));
   }
   void fixedUpdate() override;
 
@@ -73,8 +73,8 @@ public:
     enum class Step : uint8_t { Nothing, Shimmer, OwnFrame, AskEachFrame };
     SpriteController* sprite = nullptr;
     Step step = Step::Nothing;
-    qv::Ref<qv::Image> image;
-    qv::Ref<qv::SpriteRenderer> renderer;
+    bool onImage = false;
+    qv::Ref<qv::Behaviour> drawnOn;  // the image or the renderer
     static FramePlan Of(SpriteController* sprite) {
       FramePlan plan;
       if (!sprite) return plan;
@@ -87,17 +87,25 @@ public:
         plan.step = Step::OwnFrame;
       else {
         plan.step = Step::Shimmer;
+        plan.onImage = sprite->isImage;
         if (sprite->isImage)
-          plan.image = sprite->Icat;
+          plan.drawnOn = sprite->Icat.get();
         else
-          plan.renderer = sprite->SRcat;
+          plan.drawnOn = sprite->SRcat.get();
       }
       return plan;
     }
     void Run(Main::ShimmerRandom& random) const {
       switch (step) {
         case Step::Nothing: return;
-        case Step::Shimmer: Jitter(image.get(), renderer.get(), random); return;
+        case Step::Shimmer:
+          if (qv::Behaviour* picture = drawnOn.get(); !picture)
+            random.Steps3();
+          else if (onImage)
+            Jitter(*static_cast<qv::Image*>(picture), random);
+          else
+            Jitter(*static_cast<qv::SpriteRenderer*>(picture), random);
+          return;
         case Step::AskEachFrame:
           if (!sprite->enabled()) return;
           [[fallthrough]];

@@ -312,6 +312,50 @@ TEST_F(NotePlaybackTest, ANoteLeavesTheFlightLoopWhenItStopsFlyingPlainlyAndMove
   EXPECT_EQ(flight->flying(), before - 1);
 }
 
+// The flight loop takes down what a flying note's picture does; switched off
+// or on, or gone, the picture is followed from that frame on.
+TEST_F(NotePlaybackTest, AFlyingNotesPictureIsFollowedThroughSwitchingAndGoing) {
+  Play("three_tracks.json");
+  NoteController* n = NoteOf(1, 0);  // Tap at 20 s, shown 12.12 s ahead
+  ASSERT_NE(n, nullptr);
+  Frames(1);
+  SetChartTime(10.0f);
+  Frames(2);
+  ASSERT_TRUE(n->InFlightLoop());
+  UIController::SpriteController* picture = n->noteSpriteController;
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->isRandomVariations);
+  // A colour the shimmer would move, and whether a frame moved it.
+  auto shimmered = [&](float at) {
+    picture->SetColor(0.5f, 0.5f, 0.5f, 0.25f);
+    SetChartTime(at);
+    Frames(1);
+    const qv::Color c = picture->GetColor();
+    return c.r != 0.5f || c.g != 0.5f || c.b != 0.5f || c.a != 0.25f;
+  };
+  EXPECT_TRUE(shimmered(10.1f));
+  picture->SetEnabled(false);
+  EXPECT_FALSE(shimmered(10.2f)) << "switched off";
+  EXPECT_TRUE(n->InFlightLoop());
+  picture->SetEnabled(true);
+  EXPECT_TRUE(shimmered(10.3f)) << "switched on again";
+
+  // What it draws on gone, and then the picture itself: the note flies on.
+  qv::Destroy(n->GetComponent<qv::SpriteRenderer>());
+  struct Step {
+    qv::Component* gone;
+    float at;
+  };
+  for (const Step& step : {Step{nullptr, 11.0f}, Step{picture, 11.5f}}) {
+    if (step.gone) qv::Destroy(step.gone);
+    const qv::Vector3 before = n->transform().localPosition();
+    SetChartTime(step.at);
+    Frames(2);
+    EXPECT_TRUE(n->InFlightLoop());
+    EXPECT_NE(n->transform().localPosition().y, before.y);
+  }
+}
+
 TEST_F(NotePlaybackTest, TwiceTheSpeedBringsANoteIntoViewAtHalfTheLead) {
   NoteController::Speed = 2;
   Play("three_tracks.json");

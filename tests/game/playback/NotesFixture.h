@@ -24,6 +24,9 @@ class NotesFixture : public PlaybackFixture {
 protected:
   void SetUp() override {
     PlaybackFixture::SetUp();
+    // The player's settings outlive a play: a test that changes one must not
+    // hand it to the next test run in the same process.
+    Note::NoteController::Speed = 1.0f;
     for (const char* kind : {"Tap", "Flick", "Slick", "Hold", "Drag", "Select"}) {
       WritePicture("PlayImage/" + std::string(kind));
       WritePicture("PlayImage/" + std::string(kind) + "Multiple");
