@@ -49,6 +49,11 @@ struct PlayConstants {
   // and a later read in the same frame: only a resumed pause winds it back,
   // at a tenth of its speed, so this covers a second of a frame's work.
   static constexpr float RewindInAFrame = 0.1f;
+  // More than the music can wind back while a hit note rests through its
+  // countdown: a resumed pause winds it back at a tenth of its speed for the
+  // three seconds it counts, and the countdown's two seconds (StepsAfterHit
+  // fixed steps of 0.02 s) hold at most 0.2 s of that, and a frame's 0.1 s.
+  static constexpr float RewindWhileResting = 0.5f;
 
   // Geometry of the stage.
   static constexpr float DefaultNoteRadius = 12.275f;

@@ -340,8 +340,9 @@ void NoteController::LateTimeCountdown(Base::Carrier& c) {
 bool NoteController::CanRestUntilCountedDown(const Main::MainCommander& main) const {
   // Everything but the countdown says the note is done with; a hidden and
   // disarmed note's frame changes nothing whatever the time, unless it is
-  // the head of a chain that may still slide after its tail. A second past
-  // the tail is more than a resumed pause winds back.
+  // the head of a chain that may still slide after its tail. Resting, it
+  // sees no clock until its countdown is over: its tail must be further past
+  // than the music can wind back meanwhile.
   return IsRealPlay && !_canPlay && !isVisible && carrier->state == Base::State::Destroy &&
          LateTime >= 0 && !(IsChained() && bondAfter && !SlidingOver(main)) &&
          !main.IsUseMemoryPoolMode && Executor.empty() && !playListed_;
@@ -350,7 +351,7 @@ bool NoteController::CanRestUntilCountedDown(const Main::MainCommander& main) co
 bool NoteController::SlidingOver(const Main::MainCommander& main) const {
   const BondController* bond = bondAfter;
   const NoteController* tail = bond ? static_cast<NoteController*>(bond->bondTail) : nullptr;
-  return !tail || TailLongPast(main, *tail, Rules::WakeMargin);
+  return !tail || TailLongPast(main, *tail, Rules::RewindWhileResting);
 }
 
 bool NoteController::TailLongPast(const Main::MainCommander& main, const NoteController& tail,

@@ -672,13 +672,14 @@ TEST_F(NotePlaybackTest, AHitChainHeadRestsThroughItsCountdownOnlyOnceItsTailIsL
   EXPECT_TRUE(a->isVisible);
   x->carrier->state = Base::State::Destroy;  // the tail missed
   x->_canPlay = false;
-  SetChartTime(1.6f);
+  SetChartTime(1.9f);
   Frames(2);
   EXPECT_FALSE(resting(a)) << "a resumed pause could still wind back before the tail";
-  SetChartTime(2.6f);
+  SetChartTime(1.5f + Rules::RewindWhileResting + 0.1f);
   Frames(2);
   EXPECT_TRUE(resting(a)) << "nothing left to slide after: its frames would change nothing";
   EXPECT_FALSE(a->isVisible);
+  SetChartTime(2.6f);
   for (int i = 0; i < 200 && a->LateTime >= 0; ++i) Frames(1);
   Frames(1);
   EXPECT_FALSE(a->enabled()) << "counted down, it leaves the frame altogether";
