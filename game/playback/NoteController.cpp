@@ -200,9 +200,27 @@ void NoteController::Update() {
       JoinFlight();
       return;
     }
-    if (WaitingFrame()) return;
+    if (WaitingFrame()) {
+      // Awake, it waits in the flight loop from the next frame; asleep, it
+      // waits for the queue.
+      if (enabled()) JoinFlight();
+      return;
+    }
   }
   UnderlyingObject::Update();
+}
+
+bool NoteController::WaitAt(const FlightFrame& frame, float judgeTime, float visibleLength,
+                            const UIController::SpriteController::FramePlan& picture) {
+  if (!frame.main || frame.memoryPool || !ArmedAndListed() || isVisible) return false;
+  const float clock = frame.clock;
+  // What WaitingFrame asks, of the times the loop keeps.
+  if (!(clock < judgeTime - Bad - Rules::WakeMargin)) return false;
+  if (!(FlightAhead(judgeTime, clock, visibleLength) > 1)) return false;
+  // The picture's frame, unless the plan says it is switched off.
+  if (picture.step != UIController::SpriteController::FramePlan::Step::Nothing) PictureFrame();
+  if (MaySleepWhileWaiting(*frame.main)) SleepUntilNear(*frame.main, judgeTime, visibleLength);
+  return true;
 }
 
 bool NoteController::WaitingFrame() {
@@ -264,6 +282,7 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   frame.circle = CircleNumber(frame.centre);
   frame.frameCount = qv::Time::frameCount();
   frame.shimmer = &Main::PlaySession::Current().shimmer;
+  frame.memoryPool = main->IsUseMemoryPoolMode;
   return frame;
 }
 
@@ -435,20 +454,27 @@ bool NoteController::ChainOver(const Main::MainCommander& main) const {
   return !tail || (!tail->_canPlay && main.DoTimeClock > TimeOf(*tail->note) + Rules::WakeMargin);
 }
 
-void NoteController::SleepWhileWaiting(Main::MainCommander& main) {
+void NoteController::SleepWhileWaiting(const Main::MainCommander& main) {
+  if (!MaySleepWhileWaiting(main)) return;
+  const Map::Note_QV& record = *note;
+  if (!record.TimeFloat.FlexibleFloats.empty()) return;
+  SleepUntilNear(main, record.JudgeTime, record.VisibleNoteLength);
+}
+
+bool NoteController::MaySleepWhileWaiting(const Main::MainCommander& main) const {
   // Only an armed note that waits hidden, on a plain clock: a time animation,
   // memory-pool switching or a hit still counting down keep it in the frame.
-  if (!IsRealPlay || isVisible || !_canPlay || isCatchNote || LateTime >= 0 ||
-      main.IsUseMemoryPoolMode || carrier->state != Base::State::Active)
-    return;
-  const Map::Note_QV& record = *note;
-  if (!record.TimeFloat.FlexibleFloats.empty() || !(record.VisibleNoteLength > 0) || !(Speed > 0))
-    return;
-  const float appears = record.JudgeTime - record.VisibleNoteLength / (Speed * Rules::FlightRate);
+  return IsRealPlay && !isVisible && _canPlay && !isCatchNote && LateTime < 0 &&
+         !main.IsUseMemoryPoolMode && carrier->state == Base::State::Active;
+}
+
+void NoteController::SleepUntilNear(const Main::MainCommander& main, float judgeTime,
+                                    float visibleLength) {
+  if (!(visibleLength > 0) || !(Speed > 0)) return;
+  const float appears = judgeTime - visibleLength / (Speed * Rules::FlightRate);
   // A second before it could show or its window could open; the queue wakes
   // it on the frame that time comes and it runs from the next.
-  const float wakeAt =
-      std::min(appears, record.JudgeTime - Bad - Rules::WakeMargin) - Rules::WakeMargin;
+  const float wakeAt = std::min(appears, judgeTime - Bad - Rules::WakeMargin) - Rules::WakeMargin;
   if (!(main.DoTimeClock < wakeAt - Rules::WakeMargin)) return;
   if (Track::NoteQueue* queue = NoteQueue()) queue->Sleep(this, wakeAt);
 }

@@ -237,6 +237,7 @@ public:
     uint64_t circle = 0;                        // its number (CircleNumber)
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
+    bool memoryPool = false;                 // the play switches hidden notes off
     static FlightFrame Now();
     // The music's clock as arming reads it, read once for the frame's
     // notes in their last second: none of them moves it.
@@ -283,6 +284,13 @@ public:
   // picture's frame, and perhaps going to sleep) without its questions;
   // false, and nothing done, for any other note.
   bool WaitingFrame();
+  // The same in the flight loop, for the record's times it keeps.
+  bool WaitAt(const FlightFrame& frame, float judgeTime, float visibleLength,
+              const UIController::SpriteController::FramePlan& picture);
+  bool WaitInFlight(const FlightFrame& frame, float judgeTime, float visibleLength,
+                    const UIController::SpriteController::FramePlan& picture) {
+    return Executor.empty() && WaitAt(frame, judgeTime, visibleLength, picture);
+  }
   bool InFlightLoop() const { return inFlight_; }
   // The place in that order of the next note to be made.
   static uint64_t NextMadeOrder() { return nextMadeOrder_; }
@@ -335,7 +343,11 @@ private:
   // The tail is done with and more than `by` seconds past by the frame's clock.
   bool TailLongPast(const Main::MainCommander& main, const NoteController& tail, float by) const;
   // An armed note that waits hidden sleeps until shortly before it shows.
-  void SleepWhileWaiting(Main::MainCommander& main);
+  void SleepWhileWaiting(const Main::MainCommander& main);
+  bool MaySleepWhileWaiting(const Main::MainCommander& main) const;
+  // Asleep until shortly before it could show or its window could open, by
+  // the record's times, unless that is too close to be worth it.
+  void SleepUntilNear(const Main::MainCommander& main, float judgeTime, float visibleLength);
   // The note shows: its picture and its bars take part in the frame again.
   void WakePictures();
   void LateTimeCountdown(Base::Carrier& carrier);

@@ -15,7 +15,7 @@ void NoteFlight::Awake() { Main::PlaySession::Current().flight = this; }
 void NoteFlight::Reserve(std::size_t notes) {
   firstMade_ = NoteController::NextMadeOrder();
   places_.assign(notes, Place{});
-  flyingBits_.assign((notes + 63) / 64, 0);
+  heldBits_.assign((notes + 63) / 64, 0);
 }
 
 bool NoteFlight::Join(NoteController* note) {
@@ -28,9 +28,9 @@ bool NoteFlight::Join(NoteController* note) {
   places_[i] = Place{note, qv::Time::frameCount(), record.JudgeTime, record.VisibleNoteLength, {}};
   note->PictureChanged();
   note->TakePictureChange(places_[i].picture);
-  flyingBits_[i / 64] |= uint64_t{1} << (i % 64);
+  heldBits_[i / 64] |= uint64_t{1} << (i % 64);
   note->inFlight_ = true;
-  ++flying_;
+  ++held_;
   return true;
 }
 
@@ -40,8 +40,8 @@ void NoteFlight::Leave(NoteController* note) {
   const uint64_t i = note->madeOrder_ - firstMade_;
   if (note->madeOrder_ < firstMade_ || i >= places_.size() || places_[i].note != note) return;
   places_[i].note = nullptr;
-  flyingBits_[i / 64] &= ~(uint64_t{1} << (i % 64));
-  --flying_;
+  heldBits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+  --held_;
 }
 
 void NoteFlight::OnDestroy() {
@@ -49,8 +49,8 @@ void NoteFlight::OnDestroy() {
   for (Place& p : places_)
     if (NoteController* note = p.note) note->FlightEnded();
   places_.clear();
-  flyingBits_.clear();
-  flying_ = 0;
+  heldBits_.clear();
+  held_ = 0;
   if (Main::PlaySession::Current().flight.get() == this)
     Main::PlaySession::Current().flight = nullptr;
 }
@@ -59,14 +59,15 @@ void NoteFlight::Update() {
   const int frame = qv::Time::frameCount();
   // What every flying note reads and none of them changes, asked once.
   const NoteController::FlightFrame shared = NoteController::FlightFrame::Now();
-  for (std::size_t word = 0; word < flyingBits_.size(); ++word) {
-    for (uint64_t bits = flyingBits_[word]; bits != 0; bits &= bits - 1) {
+  for (std::size_t word = 0; word < heldBits_.size(); ++word) {
+    for (uint64_t bits = heldBits_[word]; bits != 0; bits &= bits - 1) {
       // Read afresh: a note the loop hands back may take another out with it.
       Place& place = places_[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
       NoteController* note = place.note;
       if (!note || place.joinedFrame == frame) continue;
       note->TakePictureChange(place.picture);
       if (note->FlyInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) continue;
+      if (note->WaitInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) continue;
       // Not flying plainly any more: this frame the long way, and from the
       // next its own frame calls again.
       note->LeaveFlight();

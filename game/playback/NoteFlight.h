@@ -11,7 +11,8 @@ namespace Note {
 class NoteController;
 
 // The notes of a play in the plain middle of their flight, moved by one
-// loop instead of one frame call each. Thousands of notes on screen spend
+// loop instead of one frame call each, and the armed ones waiting hidden
+// in their last second before they show. Thousands of notes on screen spend
 // nearly every frame there; one loop asks once per frame what is the same
 // for all of them (the clock, the circle, the start point). A note joins
 // when its own frame finds it flying plainly with nothing else to do; the
@@ -30,7 +31,8 @@ public:
   // False when there is no room: the note keeps its own frame calls.
   bool Join(NoteController* note);
   void Leave(NoteController* note);
-  std::size_t flying() const { return flying_; }
+  // Notes in the loop, flying or waiting hidden to show.
+  std::size_t notes() const { return held_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -49,11 +51,11 @@ private:
     UIController::SpriteController::FramePlan picture;
   };
   // One place per note, in the order notes were made: the order they lie in
-  // memory, which the loop walks. A bit per place says who is flying.
+  // memory, which the loop walks. A bit per place says who is in the loop.
   std::vector<Place> places_;
-  std::vector<uint64_t> flyingBits_;
+  std::vector<uint64_t> heldBits_;
   uint64_t firstMade_ = 0;
-  std::size_t flying_ = 0;
+  std::size_t held_ = 0;
 };
 
 }  // namespace Note

@@ -283,7 +283,14 @@ TEST_F(NotePlaybackTest, ANoteLeavesTheFlightLoopWhenItStopsFlyingPlainlyAndMove
   ASSERT_NE(flight, nullptr);
   ASSERT_TRUE(n->InFlightLoop());
   ASSERT_TRUE(other->InFlightLoop());
-  const std::size_t flying = flight->flying();
+  // What the loop holds and which notes say they are in it agree.
+  const auto inLoop = [] {
+    std::size_t count = 0;
+    for (const auto& track : MainCommander::tracks)
+      for (const auto& note : track->noteQueue->noteList) count += note && note->InFlightLoop();
+    return count;
+  };
+  EXPECT_EQ(flight->notes(), inLoop());
 
   // Another note's hit event switches its timing off: no plain flight any
   // more, but the frame it was due still moves it, and so do the next ones.
@@ -302,14 +309,13 @@ TEST_F(NotePlaybackTest, ANoteLeavesTheFlightLoopWhenItStopsFlyingPlainlyAndMove
     EXPECT_EQ(t.localPosition().x, p.x);
     EXPECT_EQ(t.localPosition().y, p.y);
   }
-  EXPECT_EQ(flight->flying(), flying - 1);
+  EXPECT_EQ(flight->notes(), inLoop());
 
   // Gone while in the loop: the loop lets go of it and goes on with the rest.
   ASSERT_TRUE(other->InFlightLoop());
-  const std::size_t before = flight->flying();
   qv::Destroy(&other->gameObject());
   Frames(2);
-  EXPECT_EQ(flight->flying(), before - 1);
+  EXPECT_EQ(flight->notes(), inLoop());
 }
 
 // The flight loop takes down what a flying note's picture does; switched off
