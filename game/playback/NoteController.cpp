@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
@@ -39,12 +40,26 @@ std::shared_ptr<Base::Carrier> Inside(Base::Carrier& c) {
 }
 }  // namespace
 
+
 NoteController::NoteController()
     : carrier(Inside(carriers_[0])),
       motionCarrier_(Inside(carriers_[1])),
       nextCarrier_(Inside(carriers_[2])),
       lateCarrier_(Inside(carriers_[3])),
-      missCarrier_(Inside(carriers_[4])) {}
+      missCarrier_(Inside(carriers_[4])) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr std::size_t first = offsetof(NoteController, IsRealPlay);
+  static_assert(offsetof(NoteController, isCatchNote) == first + 1 &&
+                    offsetof(NoteController, _canPlay) == first + 2 &&
+                    offsetof(NoteController, isVisible) == first + 3 &&
+                    offsetof(NoteController, BondAlive) == first + 4 &&
+                    offsetof(NoteController, InstantiateNextSeting) == first + 5 &&
+                    offsetof(NoteController, playListed_) == first + 6 &&
+                    offsetof(NoteController, motionListed_) == first + 7 && sizeof(bool) == 1,
+                "FlagWord reads the eight flags side by side");
+#pragma GCC diagnostic pop
+}
 
 qv::Vector3 NoteController::EndVec() const {
   const qv::Vector3 c = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);

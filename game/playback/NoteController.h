@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,8 +55,6 @@ public:
   bool BondAlive = true;
   // Has not yet asked its queue to switch on the next note.
   bool InstantiateNextSeting = true;
-  float noteValue = 0;
-  qv::Ref<Track::TrackController> parentTrack;
 
 private:
   // Arming and motion are the first two pieces of work of every note frame.
@@ -61,6 +62,27 @@ private:
   // walk thousands of lists; the list holds only what comes and goes.
   bool playListed_ = false;
   bool motionListed_ = false;
+
+public:
+  float noteValue = 0;
+  qv::Ref<Track::TrackController> parentTrack;
+
+private:
+  // The eight flags from IsRealPlay to motionListed_ lie side by side in that
+  // order (the constructor checks it): a flying frame's checks of them are
+  // one comparison of the word they make.
+  uint64_t FlagWord() const {
+    const auto* object = reinterpret_cast<const unsigned char*>(this);
+    const std::ptrdiff_t at = reinterpret_cast<const unsigned char*>(&IsRealPlay) - object;
+    uint64_t word;
+    std::memcpy(&word, object + at, sizeof word);
+    return word;
+  }
+  static constexpr uint64_t Flags(bool real, bool catchNote, bool armed, bool visible, bool bond,
+                                  bool next, bool play, bool motion) {
+    return std::bit_cast<uint64_t>(std::array<unsigned char, 8>{real, catchNote, armed, visible,
+                                                                bond, next, play, motion});
+  }
   // Out of the frame while a hit note counts down: back when it has.
   bool restingForCountdown_ = false;
   // In the flight loop, not in frames of its own.
@@ -308,15 +330,22 @@ public:
 
   // What plain flight asks of the note itself, before anything of the frame.
   bool MayFly() const {
-    return ArmedAndListed() && isVisible && BondAlive && !InstantiateNextSeting;
+    // ArmedAndListed, shown, its bond drawn, and the next note switched on.
+    return FlagWord() == Flags(true, false, true, true, true, false, true, true) &&
+           CarriersRun();
   }
   // In play, armed, with arming and motion listed and running: what both
   // short ways of a note's frame start from.
   bool ArmedAndListed() const {
-    // The carriers' states read in place: `carrier` and `motionCarrier_` are
-    // the first two for the note's life.
-    return IsRealPlay && !isCatchNote && _canPlay && playListed_ && motionListed_ &&
-           carriers_[0].state == Base::State::Active && carriers_[1].state == Base::State::Active;
+    // IsRealPlay, not a catch note, armed, arming and motion listed.
+    constexpr uint64_t kMask = Flags(true, true, true, false, false, false, true, true) * 0xff;
+    return (FlagWord() & kMask) == Flags(true, false, true, false, false, false, true, true) &&
+           CarriersRun();
+  }
+  // The carriers' states read in place: `carrier` and `motionCarrier_` are
+  // the first two for the note's life.
+  bool CarriersRun() const {
+    return carriers_[0].state == Base::State::Active && carriers_[1].state == Base::State::Active;
   }
 
   bool IsChained() const {
