@@ -358,6 +358,18 @@ Map::IntegralNote_QV NoteController::MakeNoteQV(
   return group;
 }
 
+bool NoteController::CountDownStep() {
+  LateTimeCountdown(*lateCarrier_);
+  countingInFlight_ = lateCarrier_->state != Base::State::Destroy;
+  return countingInFlight_;
+}
+
+void NoteController::CountDownOnItsOwn() {
+  countingInFlight_ = false;
+  if (lateCarrier_->state == Base::State::Active)
+    AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
+}
+
 void NoteController::LateTimeCountdown(Base::Carrier& c) {
   if (LateTime >= 0) LateTime -= 1;
   // Run down, it leaves the fixed step (and the note can rest from it); a hit puts it back.
@@ -611,10 +623,18 @@ void NoteController::NotActivatedProcess() {
 void NoteController::Judged(Base::Carrier& c) {
   LateTime += Rules::StepsAfterHit;
   lateCarrier_->state = Base::State::Active;
-  const bool counting = std::any_of(
-      FixedExecutor.begin(), FixedExecutor.end(),
-      [this](const Base::ExecutorEntry& e) { return e.carrier.get() == lateCarrier_.get(); });
-  if (!counting) AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
+  const bool counting =
+      countingInFlight_ ||
+      std::any_of(FixedExecutor.begin(), FixedExecutor.end(), [this](const Base::ExecutorEntry& e) {
+        return e.carrier.get() == lateCarrier_.get();
+      });
+  if (!counting) {
+    // Counted down with the play's other hit notes when there is room.
+    if (NoteFlight* flight = NoteFlight::Current(); flight && flight->CountDown(this))
+      countingInFlight_ = true;
+    else
+      AddF(this, &NoteController::LateTimeCountdown, lateCarrier_);
+  }
   Main::MainCommander* main = Conductor();
   Util::ForEachFlag(note->InteractiveEvents, [&](Map::InteractiveEvent flag) {
     switch (flag) {

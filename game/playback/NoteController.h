@@ -90,6 +90,9 @@ private:
   // The picture was switched on or off, or replaced, since the flight loop
   // last took down what its frame does.
   bool pictureChanged_ = true;
+  // A hit note counting down in the flight's list rather than in a fixed
+  // step of its own.
+  bool countingInFlight_ = false;
   // The object's transform, kept here from Awake on: the component's own
   // pointer to it sits on a line a flying frame would read for nothing else.
   qv::Transform* placed_ = nullptr;
@@ -316,6 +319,12 @@ public:
   bool InFlightLoop() const { return inFlight_; }
   // The place in that order of the next note to be made.
   static uint64_t NextMadeOrder() { return nextMadeOrder_; }
+  // One fixed step of the countdown after a hit, for the flight's list:
+  // false once it has run down.
+  bool CountDownStep();
+  // The flight's list is gone: the countdown goes on in fixed steps of the
+  // note's own.
+  void CountDownOnItsOwn();
   // Back to frames of its own, from the next.
   void LeaveFlight();
   // The flight loop is gone.

@@ -16,6 +16,27 @@ void NoteFlight::Reserve(std::size_t notes) {
   firstMade_ = NoteController::NextMadeOrder();
   places_.assign(notes, Place{});
   heldBits_.assign((notes + 63) / 64, 0);
+  counting_.clear();
+  counting_.reserve(notes);
+}
+
+bool NoteFlight::CountDown(NoteController* note) {
+  if (!note || counting_.size() >= counting_.capacity()) return false;
+  counting_.emplace_back(note);
+  return true;
+}
+
+void NoteFlight::FixedUpdate() {
+  // Each note's step as its own fixed step would take it; kept in order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < counting_.size(); ++i) {
+    NoteController* note = counting_[i];
+    if (!note) continue;  // gone
+    // A switched-off note's fixed steps do not run: its countdown waits.
+    if (note->isActiveAndEnabled() && !note->CountDownStep()) continue;
+    counting_[kept++] = counting_[i];
+  }
+  counting_.resize(kept);
 }
 
 bool NoteFlight::Join(NoteController* note) {
@@ -50,6 +71,9 @@ void NoteFlight::OnDestroy() {
     if (NoteController* note = p.note) note->FlightEnded();
   places_.clear();
   heldBits_.clear();
+  for (const qv::Ref<NoteController>& ref : counting_)
+    if (NoteController* note = ref) note->CountDownOnItsOwn();
+  counting_.clear();
   held_ = 0;
   if (Main::PlaySession::Current().flight.get() == this)
     Main::PlaySession::Current().flight = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "game/playback/SpriteController.h"
 
 namespace Note {
@@ -34,8 +35,14 @@ public:
   // Notes in the loop, flying or waiting hidden to show.
   std::size_t notes() const { return held_; }
 
+  // Counts a hit note's fixed steps down with the others' in one loop each
+  // step, instead of a fixed step of its own: a dense play has a thousand
+  // hit notes counting. False when there is no room: it counts on its own.
+  bool CountDown(NoteController* note);
+
   void Awake() override;
   void OnDestroy() override;
+  void FixedUpdate() override;
   void Update() override;
 
 private:
@@ -54,6 +61,8 @@ private:
   // memory, which the loop walks. A bit per place says who is in the loop.
   std::vector<Place> places_;
   std::vector<uint64_t> heldBits_;
+  // In the order they were hit, which the fixed steps keep.
+  std::vector<qv::Ref<NoteController>> counting_;
   uint64_t firstMade_ = 0;
   std::size_t held_ = 0;
 };

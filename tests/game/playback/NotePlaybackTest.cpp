@@ -613,6 +613,54 @@ TEST_F(NotePlaybackTest, AHitTapHidesAtOnceAndSwitchesOffAHundredFixedStepsLater
   EXPECT_FALSE(n->gameObject().activeSelf());
 }
 
+// The play counts its hit notes down together, one step a fixed step each,
+// as each note's own fixed step would: a switched-off note's countdown waits,
+// a note that goes stops counting, and when the play's flight goes the rest
+// count on by themselves.
+TEST_F(NotePlaybackTest, HitNotesCountDownTogetherAsTheirOwnFixedStepsWould) {
+  Play("five_taps.json");
+  NoteController* a = NoteOf(0, 0);
+  NoteController* b = NoteOf(0, 1);
+  NoteController* gone = NoteOf(0, 2);
+  SetChartTime(19.0f);
+  Frames(2);
+  for (NoteController* n : {a, b, gone}) {
+    n->_canPlay = false;
+    n->Judged(*n->carrier);
+    ASSERT_EQ(n->LateTime, 99);
+  }
+  // Fixed steps of 0.02 s under frames of 1/60 s: count them by the clock.
+  const auto stepsIn = [this](int frames) {
+    const double before = qv::Time::fixedTime();
+    Frames(frames);
+    return static_cast<int>(std::lround((qv::Time::fixedTime() - before) / 0.02));
+  };
+  int steps = stepsIn(30);
+  ASSERT_GT(steps, 0);
+  EXPECT_EQ(a->LateTime, 99 - steps);
+  EXPECT_EQ(b->LateTime, 99 - steps);
+
+  b->SetEnabled(false);
+  qv::Destroy(&gone->gameObject());
+  const int32_t waiting = b->LateTime;
+  const int more = stepsIn(30);
+  EXPECT_EQ(a->LateTime, 99 - steps - more);
+  EXPECT_EQ(b->LateTime, waiting) << "switched off, its fixed steps do not run";
+  steps += more;
+  b->SetEnabled(true);
+  const int after = stepsIn(6);
+  EXPECT_EQ(b->LateTime, waiting - after);
+
+  // The flight goes with the play's end; the countdown does not.
+  qv::Destroy(Note::NoteFlight::Current());
+  Frames(1);
+  const int32_t left = a->LateTime;
+  const int last = stepsIn(6);
+  EXPECT_EQ(a->LateTime, left - last);
+  for (int i = 0; i < 300 && a->LateTime >= 0; ++i) Frames(1);
+  EXPECT_EQ(a->LateTime, -1) << "run down on its own";
+}
+
 TEST_F(NotePlaybackTest, ANoteDoneWithInPlayLeavesTheFrameOnlyOnceNothingCanMoveItAgain) {
   Play("five_taps.json");
   NoteController* done = NoteOf(0, 0);
