@@ -20,32 +20,8 @@ constexpr float BounceN = 7.5625f;
 // test, so the values that take the end branch must not change.
 bool IsOne(float t) { return t - 1.0f == 0.0f; }
 
-// Integer powers go through powf rather than repeated multiplication: the two
-// differ in the last bit and the curves must match to the bit.
-// x to the fourth as powf gives it, mostly without calling it: every flying
-// note eases by it every frame. Over 0 to 1 the product in double is the
-// power within a hair, and rounded to float it is powf's own result except
-// where it lies within 0.0017 of a float step of a midpoint between two floats
-// (found by trying every float there); away from midpoints, with a margin
-// six times that, it is taken. Anything else is powf's.
-float FourthPower(float x) {
-  if (x >= 0x1p-30f && x <= 1.0f) {
-    const double square = static_cast<double>(x) * x;
-    const double power = square * square;
-    const float rounded = static_cast<float>(power);
-    const uint32_t bits = std::bit_cast<uint32_t>(rounded);
-    // A power of two has a smaller step below it: left to powf.
-    if ((bits & 0x007fffffu) != 0) {
-      const double halfStep =
-          static_cast<double>(std::bit_cast<float>(bits & 0x7f800000u)) * 0x1p-24;
-      if (std::fabs(power - static_cast<double>(rounded)) < 0.98 * halfStep) return rounded;
-    }
-  }
-  return std::pow(x, 4.0f);
-}
-
 float Pow(float x, int exp) {
-  return exp == 4 ? FourthPower(x) : std::pow(x, static_cast<float>(exp));
+  return exp == 4 ? EasingFunction::FourthPower(x) : std::pow(x, static_cast<float>(exp));
 }
 float Pow2(float x) { return std::pow(2.0f, x); }
 
@@ -117,7 +93,6 @@ float EasingFunction::InCubic(float t) { return InPow(t, 3); }
 float EasingFunction::OutCubic(float t) { return OutPow(t, 3); }
 float EasingFunction::InOutCubic(float t) { return InOutPow(t, 3); }
 float EasingFunction::InQuart(float t) { return InPow(t, 4); }
-float EasingFunction::OutQuart(float t) { return OutPow(t, 4); }
 float EasingFunction::InOutQuart(float t) { return InOutPow(t, 4); }
 float EasingFunction::InQuint(float t) { return InPow(t, 5); }
 float EasingFunction::OutQuint(float t) { return OutPow(t, 5); }

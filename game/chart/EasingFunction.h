@@ -1,4 +1,8 @@
 #pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/chart/EasingType.h"
@@ -21,6 +25,34 @@ public:
   static qv::Vector3 Curve(const qv::Vector3& from, const qv::Vector3& to, float t,
                            Map::EasingType curve);
 
+  // Integer powers go through powf rather than repeated multiplication: the
+  // two differ in the last bit and the curves must match to the bit.
+  // x to the fourth as powf gives it, mostly without calling it. Over 0 to 1
+  // the product in double is the power within a hair, and rounded to float it
+  // is powf's own result except where it lies within 0.0017 of a float step
+  // of a midpoint between two floats (found by trying every float there);
+  // away from midpoints, with a margin six times that, it is taken. Anything
+  // else is powf's.
+  static float FourthPower(float x) {
+    if (x >= 0x1p-30f && x <= 1.0f) {
+      const double square = static_cast<double>(x) * x;
+      const double power = square * square;
+      const float rounded = static_cast<float>(power);
+      // A power of two has a smaller step below it: left to powf.
+      if ((std::bit_cast<uint32_t>(rounded) & 0x007fffffu) != 0) {
+        // Rounding to float drops the power's 29 lowest bits: they are where
+        // it lies between two floats, in 2^-29 of a step, and half-way is
+        // 2^28. Taken when 0.02 of a half step or more from half-way.
+        constexpr int64_t kHalfWay = int64_t{1} << 28;
+        constexpr int64_t kMargin = kHalfWay - 263066746;  // 0.98 of a half step
+        const int64_t dropped =
+            static_cast<int64_t>(std::bit_cast<uint64_t>(power) & 0x1fffffffu) - kHalfWay;
+        if (dropped >= kMargin || dropped <= -kMargin) return rounded;
+      }
+    }
+    return std::pow(x, 4.0f);
+  }
+
   // Inline: a flying note takes two a frame.
   static float Lerp(float from, float to, float t) { return from + (to - from) * t; }
   static qv::Vector2 Lerp(const qv::Vector2& from, const qv::Vector2& to, float t) {
@@ -41,7 +73,8 @@ public:
   static float OutCubic(float t);
   static float InOutCubic(float t);
   static float InQuart(float t);
-  static float OutQuart(float t);
+  // Inline: every flying note eases by it every frame.
+  static float OutQuart(float t) { return 1.0f - FourthPower(1.0f - t); }
   static float InOutQuart(float t);
   static float InQuint(float t);
   static float OutQuint(float t);
