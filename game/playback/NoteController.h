@@ -297,11 +297,12 @@ public:
                    const UIController::SpriteController::FramePlan& picture) {
     return Executor.empty() && FlyAt(frame, judgeTime, visibleLength, &picture);
   }
-  // What the picture's frame does, when it changed since last asked.
+  // What the picture's frame does, taken down afresh; and again only when
+  // the picture changed since.
+  void TakePicture(UIController::SpriteController::FramePlan& plan);
   void TakePictureChange(UIController::SpriteController::FramePlan& plan) {
     if (pictureChanged_) TakePicture(plan);
   }
-  void TakePicture(UIController::SpriteController::FramePlan& plan);
   // The picture was switched on or off or is going.
   void PictureChanged() { pictureChanged_ = true; }
   // The frame of an armed note that waits hidden to show, more than a second

@@ -47,8 +47,7 @@ bool NoteFlight::Join(NoteController* note) {
   // Only a note on the plain clock flies.
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
   places_[i] = Place{note, qv::Time::frameCount(), record.JudgeTime, record.VisibleNoteLength, {}};
-  note->PictureChanged();
-  note->TakePictureChange(places_[i].picture);
+  note->TakePicture(places_[i].picture);
   heldBits_[i / 64] |= uint64_t{1} << (i % 64);
   note->inFlight_ = true;
   ++held_;

@@ -17,6 +17,27 @@ Main::ShimmerRandom& Shimmer() { return Main::PlaySession::Current().shimmer; }
 
 }  // namespace
 
+SpriteController::FramePlan SpriteController::FramePlan::Of(SpriteController* sprite) {
+  FramePlan plan;
+  if (!sprite) return plan;
+  plan.sprite = sprite;
+  if (!sprite->gameObject().activeInHierarchy())
+    plan.step = Step::AskEachFrame;
+  else if (!sprite->enabled())
+    plan.step = Step::Nothing;
+  else if (!sprite->isRandomVariations)
+    plan.step = Step::OwnFrame;
+  else {
+    plan.step = Step::Shimmer;
+    plan.onImage = sprite->isImage;
+    if (sprite->isImage)
+      plan.drawnOn = sprite->Icat.get();
+    else
+      plan.drawnOn = sprite->SRcat.get();
+  }
+  return plan;
+}
+
 void SpriteController::Awake() {
   if (qv::Image* image = GetComponent<qv::Image>()) {
     Icat = image;

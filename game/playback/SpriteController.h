@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -75,26 +74,7 @@ public:
     Step step = Step::Nothing;
     bool onImage = false;
     qv::Ref<qv::Behaviour> drawnOn;  // the image or the renderer
-    static FramePlan Of(SpriteController* sprite) {
-      FramePlan plan;
-      if (!sprite) return plan;
-      plan.sprite = sprite;
-      if (!sprite->gameObject().activeInHierarchy())
-        plan.step = Step::AskEachFrame;
-      else if (!sprite->enabled())
-        plan.step = Step::Nothing;
-      else if (!sprite->isRandomVariations)
-        plan.step = Step::OwnFrame;
-      else {
-        plan.step = Step::Shimmer;
-        plan.onImage = sprite->isImage;
-        if (sprite->isImage)
-          plan.drawnOn = sprite->Icat.get();
-        else
-          plan.drawnOn = sprite->SRcat.get();
-      }
-      return plan;
-    }
+    static FramePlan Of(SpriteController* sprite);
     void Run(Main::ShimmerRandom& random) const {
       switch (step) {
         case Step::Nothing: return;
