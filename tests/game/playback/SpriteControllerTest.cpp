@@ -151,4 +151,12 @@ TEST(ShimmerRandomTest, StepsAreEvenInTheRangeAndRepeatForASeed) {
   EXPECT_GT(differ, kDraws * 99 / 100);
   Main::ShimmerRandom zero(0u);  // a zero state would stay zero for ever
   EXPECT_NE(zero.Step(), zero.Step());
+  // A colour's three draws at once are the next three steps.
+  Main::ShimmerRandom three(20240611u), one(20240611u);
+  for (int i = 0; i < 1000; ++i) {
+    const Main::ShimmerRandom::Three t = three.Steps3();
+    ASSERT_EQ(t.a, one.Step());
+    ASSERT_EQ(t.b, one.Step());
+    ASSERT_EQ(t.c, one.Step());
+  }
 }
