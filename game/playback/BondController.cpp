@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
+#include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
 
 namespace Note {
@@ -51,7 +52,46 @@ void BondController::Update() {
     UpdateObject();
   else
     UnderlyingObject::Update();
+  if (riding_ || !enabled()) return;
+  NoteController* head = bondHead;
+  NoteController* tail = bondTail;
+  if (!MayRide(head, tail)) return;
+  riding_ = true;
+  ridingTail_ = tail;
+  tail->ridingBar_ = this;
+  RestFrom(FramePass::Update, true);
 }
+
+void BondController::RideFrame() {
+  if (Executor.empty())
+    UpdateObject();
+  else
+    UnderlyingObject::Update();
+  if (riding_ && !MayRide(bondHead, bondTail)) StopRiding();
+}
+
+bool BondController::MayRide(const NoteController* head, const NoteController* tail) const {
+  // Its frame is UpdateObject and nothing else, both notes are in the loop
+  // and know the bar as theirs, and the head's turn there comes first. In
+  // memory-pool mode the queue may link notes anew in the middle of a frame.
+  const Main::MainCommander* main = Main::MainCommander::Main;
+  return enabled() && Executor.empty() && head && tail && head->InFlightLoop() &&
+         tail->InFlightLoop() && head->MadeBefore(*tail) && main && main->IsRealPlayer &&
+         !main->IsUseMemoryPoolMode && head->bondAfter == this && tail->bondBefore == this &&
+         (!tail->ridingBar_ || tail->ridingBar_ == this);
+}
+
+void BondController::StopRiding() {
+  if (!riding_) return;
+  riding_ = false;
+  if (ridingTail_ && ridingTail_->ridingBar_ == this) ridingTail_->ridingBar_ = nullptr;
+  ridingTail_ = nullptr;
+  RestFrom(FramePass::Update, false);
+}
+
+void BondController::OnDisable() { StopRiding(); }
+
+void BondController::OnDestroy() { StopRiding(); }
 
 void BondController::UpdateObject() {
   NoteController* head = bondHead;

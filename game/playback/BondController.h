@@ -38,11 +38,29 @@ public:
   // The bar's turn in the world for the way from its head to its tail.
   static qv::Quaternion BarRotation(const qv::Vector3& along);
 
+  // While both its notes are in the flight loop the bar rides with them: it
+  // rests from frames of its own and the loop runs its frame right after its
+  // tail's turn, when both notes have their place for the frame. It rides
+  // from the frame after its own frame finds that so, until either note
+  // leaves the loop.
+  bool Riding() const { return riding_; }
+  // The bar's frame, from the flight loop; riding on only if it still may.
+  void RideFrame();
+  // Back to frames of its own, from the next.
+  void StopRiding();
+  void OnDisable() override;
+  void OnDestroy() override;
+
 private:
   // The notes Head and Tail were found for: a re-link shows in the handles
   // alone, without reading the notes.
   qv::Ref<NoteController> headFound_;
   qv::Ref<NoteController> tailFound_;
+  bool riding_ = false;
+  // The tail that runs the bar's frame while it rides; the tail stops the
+  // ride before it goes.
+  NoteController* ridingTail_ = nullptr;
+  bool MayRide(const NoteController* head, const NoteController* tail) const;
 
 private:
   void FindEnds();

@@ -264,13 +264,26 @@ void NoteController::JoinFlight() {
 
 void NoteController::LeaveFlight() {
   if (!inFlight_) return;
+  HandBack();
+  StopRidingBars();
+}
+
+void NoteController::HandBack() {
+  if (!inFlight_) return;
   if (NoteFlight* flight = NoteFlight::Current()) flight->Leave(this);
-  FlightEnded();
+  inFlight_ = false;
+  RestFrom(FramePass::Update, false);
 }
 
 void NoteController::FlightEnded() {
   inFlight_ = false;
   RestFrom(FramePass::Update, false);
+  StopRidingBars();
+}
+
+void NoteController::StopRidingBars() {
+  if (BondController* bar = ridingBar_) bar->StopRiding();
+  if (BondController* bar = bondAfter; bar && bar->Riding()) bar->StopRiding();
 }
 
 void NoteController::UpdateObject() {

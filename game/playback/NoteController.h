@@ -93,6 +93,12 @@ private:
   // A hit note counting down in the flight's list rather than in a fixed
   // step of its own.
   bool countingInFlight_ = false;
+  // The bar ending at this note while it rides in the flight loop: the loop
+  // runs its frame right after this note's turn.
+  BondController* ridingBar_ = nullptr;
+  friend class BondController;
+  // The bars riding with it ride no more.
+  void StopRidingBars();
   // The object's transform, kept here from Awake on: the component's own
   // pointer to it sits on a line a flying frame would read for nothing else.
   qv::Transform* placed_ = nullptr;
@@ -326,8 +332,13 @@ public:
   // The flight's list is gone: the countdown goes on in fixed steps of the
   // note's own.
   void CountDownOnItsOwn();
-  // Back to frames of its own, from the next.
+  // Back to frames of its own, from the next; a bar riding with it rides no
+  // more.
   void LeaveFlight();
+  // The same from the flight loop, which still runs its bar that frame.
+  void HandBack();
+  // Made before `other`: its turn in the flight loop comes first.
+  bool MadeBefore(const NoteController& other) const { return madeOrder_ < other.madeOrder_; }
   // The flight loop is gone.
   void FlightEnded();
   // The motion still takes part in the note's frames.

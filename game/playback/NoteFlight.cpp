@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/core/Time.h"
+#include "game/playback/BondController.h"
 #include "game/playback/NoteController.h"
 #include "game/playback/PlaySession.h"
 
@@ -89,12 +90,15 @@ void NoteFlight::Update() {
       NoteController* note = place.note;
       if (!note || place.joinedFrame == frame) continue;
       note->TakePictureChange(place.picture);
-      if (note->FlyInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) continue;
-      if (note->WaitInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) continue;
-      // Not flying plainly any more: this frame the long way, and from the
-      // next its own frame calls again.
-      note->LeaveFlight();
-      note->Update();
+      if (!note->FlyInFlight(shared, place.judgeTime, place.visibleLength, place.picture) &&
+          !note->WaitInFlight(shared, place.judgeTime, place.visibleLength, place.picture)) {
+        // Not flying plainly any more: this frame the long way, and from the
+        // next its own frame calls again.
+        note->HandBack();
+        note->Update();
+      }
+      // Both its notes have their place for the frame: the bar that ends here.
+      if (BondController* bar = note->ridingBar_) bar->RideFrame();
     }
   }
 }

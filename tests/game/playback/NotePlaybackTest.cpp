@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -520,6 +521,69 @@ TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
       << "the shimmer keeps a flying note opaque";
   EXPECT_GT(bar->transform().localScale().y, 0.0f);
   EXPECT_FLOAT_EQ(bar->transform().localScale().x, 0.15f);
+}
+
+// A bar between two notes of the flight loop rides with them: the loop runs
+// its frame right after its tail's, to the same pose as its own frame, until
+// either note leaves the loop; that frame it is still posed.
+TEST_F(NotePlaybackTest, ABarBetweenTwoFlyingNotesRidesInTheLoopUntilEitherLeaves) {
+  Play("bonds.json");
+  NoteController* a = NoteOf(0, 0);  // 1 s, head of the chain
+  NoteController* x = NoteOf(0, 3);  // 1.5 s, the body after it
+  Note::BondController* bar = a->bondAfter;
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(static_cast<NoteController*>(bar->bondTail), x);
+  SetChartTime(0.3f);
+  Frames(4);
+  ASSERT_TRUE(a->InFlightLoop());
+  ASSERT_TRUE(x->InFlightLoop());
+  EXPECT_TRUE(bar->Riding());
+  qv::Transform& t = bar->transform();
+  const auto bits = [](const qv::Transform& tr) {
+    const qv::Vector3 p = tr.localPosition(), s = tr.localScale();
+    const qv::Quaternion q = tr.localRotation();
+    return std::array<float, 10>{p.x, p.y, p.z, s.x, s.y, s.z, q.x, q.y, q.z, q.w};
+  };
+  for (float at : {0.35f, 0.4f, 0.45f}) {
+    SCOPED_TRACE(at);
+    SetChartTime(at);
+    const auto before = bits(t);
+    Frames(1);
+    const auto posed = bits(t);
+    EXPECT_NE(posed, before) << "left out of the frame";
+    bar->UpdateObject();  // its own frame's work, once more now
+    EXPECT_EQ(bits(t), posed);
+  }
+
+  // The head stops flying plainly: the bar is posed that frame, then by
+  // frames of its own.
+  a->carrier->state = Base::State::Ended;
+  for (float at : {0.5f, 0.55f}) {
+    SCOPED_TRACE(at);
+    SetChartTime(at);
+    const auto before = bits(t);
+    Frames(1);
+    EXPECT_NE(bits(t), before);
+    EXPECT_FALSE(bar->Riding());
+  }
+
+  // A tail that goes while its bar rides takes the ride with it; the bar
+  // goes the next frame, as it did by frames of its own.
+  NoteController* b = NoteOf(0, 1);  // 2 s
+  NoteController* c = NoteOf(0, 2);  // 3 s, the body after it
+  Note::BondController* later = b->bondAfter;
+  ASSERT_TRUE(later);
+  ASSERT_EQ(static_cast<NoteController*>(later->bondTail), c);
+  SetChartTime(1.6f);
+  Frames(4);
+  ASSERT_TRUE(b->InFlightLoop());
+  ASSERT_TRUE(c->InFlightLoop());
+  ASSERT_TRUE(later->Riding());
+  const qv::Ref<Note::BondController> gone(later);
+  qv::Destroy(&c->gameObject());
+  Frames(3);
+  EXPECT_FALSE(gone) << "without its tail the bar goes";
+  EXPECT_TRUE(b->InFlightLoop());
 }
 
 TEST_F(NotePlaybackTest,
