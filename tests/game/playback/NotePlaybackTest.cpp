@@ -528,16 +528,21 @@ TEST_F(NotePlaybackTest, HiddenBarsAndPicturesSleepAndWakeWhenTheirNotesFly) {
 // either note leaves the loop; that frame it is still posed.
 TEST_F(NotePlaybackTest, ABarBetweenTwoFlyingNotesRidesInTheLoopUntilEitherLeaves) {
   Play("bonds.json");
+  // The bar from the chart's note `head` to `tail`, both flying at `at`.
+  const auto ridingBar = [this](NoteController* head, NoteController* tail, float at) {
+    Note::BondController* bar = head->bondAfter;
+    EXPECT_TRUE(bar && static_cast<NoteController*>(bar->bondTail) == tail);
+    SetChartTime(at);
+    Frames(4);
+    EXPECT_TRUE(head->InFlightLoop());
+    EXPECT_TRUE(tail->InFlightLoop());
+    EXPECT_TRUE(bar && bar->Riding());
+    return bar;
+  };
   NoteController* a = NoteOf(0, 0);  // 1 s, head of the chain
   NoteController* x = NoteOf(0, 3);  // 1.5 s, the body after it
-  Note::BondController* bar = a->bondAfter;
+  Note::BondController* bar = ridingBar(a, x, 0.3f);
   ASSERT_TRUE(bar);
-  ASSERT_EQ(static_cast<NoteController*>(bar->bondTail), x);
-  SetChartTime(0.3f);
-  Frames(4);
-  ASSERT_TRUE(a->InFlightLoop());
-  ASSERT_TRUE(x->InFlightLoop());
-  EXPECT_TRUE(bar->Riding());
   qv::Transform& t = bar->transform();
   const auto bits = [](const qv::Transform& tr) {
     const qv::Vector3 p = tr.localPosition(), s = tr.localScale();
@@ -571,14 +576,8 @@ TEST_F(NotePlaybackTest, ABarBetweenTwoFlyingNotesRidesInTheLoopUntilEitherLeave
   // goes the next frame, as it did by frames of its own.
   NoteController* b = NoteOf(0, 1);  // 2 s
   NoteController* c = NoteOf(0, 2);  // 3 s, the body after it
-  Note::BondController* later = b->bondAfter;
+  Note::BondController* later = ridingBar(b, c, 1.6f);
   ASSERT_TRUE(later);
-  ASSERT_EQ(static_cast<NoteController*>(later->bondTail), c);
-  SetChartTime(1.6f);
-  Frames(4);
-  ASSERT_TRUE(b->InFlightLoop());
-  ASSERT_TRUE(c->InFlightLoop());
-  ASSERT_TRUE(later->Riding());
   const qv::Ref<Note::BondController> gone(later);
   qv::Destroy(&c->gameObject());
   Frames(3);
