@@ -48,26 +48,34 @@ qv::Quaternion BondController::BarRotation(const qv::Vector3& along) {
 }
 
 void BondController::Update() {
-  if (Executor.empty())
-    UpdateObject();
-  else
-    UnderlyingObject::Update();
+  OwnFrame();
   if (riding_ || !enabled()) return;
   NoteController* head = bondHead;
   NoteController* tail = bondTail;
   if (!MayRide(head, tail)) return;
   riding_ = true;
+  ridingHead_ = head;
   ridingTail_ = tail;
   tail->ridingBar_ = this;
   RestFrom(FramePass::Update, true);
 }
 
-void BondController::RideFrame() {
+void BondController::OwnFrame() {
   if (Executor.empty())
     UpdateObject();
   else
     UnderlyingObject::Update();
-  if (riding_ && !MayRide(bondHead, bondTail)) StopRiding();
+}
+
+void BondController::RideFrame() {
+  OwnFrame();
+  // What the ride started from, asked again without the table: the same
+  // notes, both still in the loop, and a frame that is UpdateObject alone.
+  // Either note stops the ride before it goes.
+  if (riding_ && !(enabled() && Executor.empty() && headFound_.SameHandle(bondHead) &&
+                   tailFound_.SameHandle(bondTail) && ridingHead_->InFlightLoop() &&
+                   ridingTail_->InFlightLoop()))
+    StopRiding();
 }
 
 bool BondController::MayRide(const NoteController* head, const NoteController* tail) const {
@@ -75,9 +83,10 @@ bool BondController::MayRide(const NoteController* head, const NoteController* t
   // and know the bar as theirs, and the head's turn there comes first. In
   // memory-pool mode the queue may link notes anew in the middle of a frame.
   const Main::MainCommander* main = Main::MainCommander::Main;
-  return enabled() && Executor.empty() && head && tail && head->InFlightLoop() &&
-         tail->InFlightLoop() && head->MadeBefore(*tail) && main && main->IsRealPlayer &&
-         !main->IsUseMemoryPoolMode && head->bondAfter == this && tail->bondBefore == this &&
+  return enabled() && Executor.empty() && head && tail && headFound_.SameHandle(bondHead) &&
+         tailFound_.SameHandle(bondTail) && head->InFlightLoop() && tail->InFlightLoop() &&
+         head->MadeBefore(*tail) && main && main->IsRealPlayer && !main->IsUseMemoryPoolMode &&
+         head->bondAfter == this && tail->bondBefore == this &&
          (!tail->ridingBar_ || tail->ridingBar_ == this);
 }
 
@@ -85,7 +94,7 @@ void BondController::StopRiding() {
   if (!riding_) return;
   riding_ = false;
   if (ridingTail_ && ridingTail_->ridingBar_ == this) ridingTail_->ridingBar_ = nullptr;
-  ridingTail_ = nullptr;
+  ridingHead_ = ridingTail_ = nullptr;
   RestFrom(FramePass::Update, false);
 }
 

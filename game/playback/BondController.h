@@ -57,9 +57,11 @@ private:
   qv::Ref<NoteController> headFound_;
   qv::Ref<NoteController> tailFound_;
   bool riding_ = false;
-  // The tail that runs the bar's frame while it rides; the tail stops the
-  // ride before it goes.
+  // The notes it rides with; either stops the ride before it goes.
+  NoteController* ridingHead_ = nullptr;
   NoteController* ridingTail_ = nullptr;
+  // The bar's frame as the frame pass would run it.
+  void OwnFrame();
   bool MayRide(const NoteController* head, const NoteController* tail) const;
 
 private:

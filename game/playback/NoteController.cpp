@@ -225,35 +225,29 @@ void NoteController::Update() {
   UnderlyingObject::Update();
 }
 
-bool NoteController::WaitAt(const FlightFrame& frame, float judgeTime, float visibleLength,
-                            const UIController::SpriteController::FramePlan& picture) {
-  if (!frame.main || frame.memoryPool || !ArmedAndListed() || isVisible) return false;
-  const float clock = frame.clock;
-  // What WaitingFrame asks, of the times the loop keeps.
+bool NoteController::WaitAt(const Main::MainCommander& main, float judgeTime, float visibleLength,
+                            const UIController::SpriteController::FramePlan* picture) {
+  if (!ArmedAndListed() || isVisible) return false;
+  // Memory-pool switching works on hidden notes: the long way for it.
+  if (!main.IsRealPlayer || main.IsUseMemoryPoolMode) return false;
+  const float clock = main.DoTimeClock;
+  // Arming asks nothing yet this far from the window...
   if (!(clock < judgeTime - Bad - Rules::WakeMargin)) return false;
+  // ...and the motion keeps the note hidden until its time to show.
   if (!(FlightAhead(judgeTime, clock, visibleLength) > 1)) return false;
-  // The picture's frame, unless the plan says it is switched off.
-  if (picture.step != UIController::SpriteController::FramePlan::Step::Nothing) PictureFrame();
-  if (MaySleepWhileWaiting(*frame.main)) SleepUntilNear(*frame.main, judgeTime, visibleLength);
+  // The picture's frame, unless a plan says it is switched off.
+  if (!picture || picture->step != UIController::SpriteController::FramePlan::Step::Nothing)
+    PictureFrame();
+  if (MaySleepWhileWaiting(main)) SleepUntilNear(main, judgeTime, visibleLength);
   return true;
 }
 
 bool NoteController::WaitingFrame() {
-  if (!ArmedAndListed() || isVisible) return false;
-  Main::MainCommander* main = Conductor();
-  // Memory-pool switching works on hidden notes: the long way for it.
-  if (!main || !main->IsRealPlayer || main->IsUseMemoryPoolMode) return false;
+  const Main::MainCommander* main = Conductor();
+  if (!main || !ArmedAndListed() || isVisible) return false;
   const Map::Note_QV& record = *note;
   if (!record.TimeFloat.FlexibleFloats.empty()) return false;
-  const float clock = main->DoTimeClock;
-  // Arming asks nothing yet this far from the window...
-  if (!(clock < record.JudgeTime - Bad - Rules::WakeMargin)) return false;
-  // ...and the motion keeps the note hidden until its time to show.
-  const float t = FlightAhead(record.JudgeTime, clock, record.VisibleNoteLength);
-  if (!(t > 1)) return false;
-  PictureFrame();
-  SleepWhileWaiting(*main);
-  return true;
+  return WaitAt(*main, record.JudgeTime, record.VisibleNoteLength, nullptr);
 }
 
 void NoteController::JoinFlight() {
@@ -310,7 +304,6 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   frame.circle = CircleNumber(frame.centre);
   frame.frameCount = qv::Time::frameCount();
   frame.shimmer = &Main::PlaySession::Current().shimmer;
-  frame.memoryPool = main->IsUseMemoryPoolMode;
   return frame;
 }
 

@@ -268,7 +268,6 @@ public:
     uint64_t circle = 0;                        // its number (CircleNumber)
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
-    bool memoryPool = false;                 // the play switches hidden notes off
     static FlightFrame Now();
     // The music's clock as arming reads it, read once for the frame's
     // notes in their last second: none of them moves it.
@@ -316,12 +315,14 @@ public:
   // picture's frame, and perhaps going to sleep) without its questions;
   // false, and nothing done, for any other note.
   bool WaitingFrame();
-  // The same in the flight loop, for the record's times it keeps.
-  bool WaitAt(const FlightFrame& frame, float judgeTime, float visibleLength,
-              const UIController::SpriteController::FramePlan& picture);
+  // The same for the record's times, read already, and the picture's frame as
+  // `picture` has it taken down (none: found afresh).
+  bool WaitAt(const Main::MainCommander& main, float judgeTime, float visibleLength,
+              const UIController::SpriteController::FramePlan* picture);
+  // The flight loop's turn of a note that waits.
   bool WaitInFlight(const FlightFrame& frame, float judgeTime, float visibleLength,
                     const UIController::SpriteController::FramePlan& picture) {
-    return Executor.empty() && WaitAt(frame, judgeTime, visibleLength, picture);
+    return frame.main && Executor.empty() && WaitAt(*frame.main, judgeTime, visibleLength, &picture);
   }
   bool InFlightLoop() const { return inFlight_; }
   // The place in that order of the next note to be made.
