@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/Float4.h"
+
 namespace Main {
 
 // The shimmer's random steps: thousands of flying notes draw three each per
@@ -19,19 +21,30 @@ public:
     float a, b, c;
   };
   Three Steps3() {
+    const qv::Float4 v = Steps3Lanes();
+    return {v[0], v[1], v[2]};
+  }
+  // The same three in the first three lanes (the fourth is -1): a colour's
+  // three channels take them in one go.
+  qv::Float4 Steps3Lanes() {
     uint32_t s = state_;
-    const float a = Next(s), b = Next(s), c = Next(s);
+    const uint32_t a = Advance(s), b = Advance(s), c = Advance(s);
     state_ = s;
-    return {a, b, c};
+    const qv::Int4 top = {static_cast<int32_t>(a >> 8), static_cast<int32_t>(b >> 8),
+                          static_cast<int32_t>(c >> 8), 0};
+    return __builtin_convertvector(top, qv::Float4) * (2.0f / 16777216.0f) - 1.0f;
   }
 
 private:
-  static float Next(uint32_t& s) {
+  static uint32_t Advance(uint32_t& s) {
     s ^= s << 13;
     s ^= s >> 17;
     s ^= s << 5;
-    // The top 24 bits fill a float's mantissa exactly.
-    return static_cast<float>(s >> 8) * (2.0f / 16777216.0f) - 1.0f;
+    return s;
+  }
+  // The top 24 bits fill a float's mantissa exactly.
+  static float Next(uint32_t& s) {
+    return static_cast<float>(Advance(s) >> 8) * (2.0f / 16777216.0f) - 1.0f;
   }
   uint32_t state_;
 };

@@ -49,16 +49,14 @@ public:
     else
       random.Steps3();  // nothing to draw on: the draws are made, so the others shimmer the same
   }
-  // Clamped to 0 to 1 as std::clamp does it (a NaN stays), without branches.
-  static float Unit(float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); }
-  // The shimmer on an image or a sprite renderer.
+  // The shimmer on an image or a sprite renderer: one draw per channel, red
+  // first (the shimmer must not drift in hue), clamped to 0 to 1 as
+  // std::clamp does it (a NaN stays); the three channels side by side.
   template <class Picture>
   static void Jitter(Picture& picture, Main::ShimmerRandom& random) {
-    const qv::Color c = picture.color();
-    // One draw per channel, red first: the shimmer must not drift in hue.
-    const Main::ShimmerRandom::Three step = random.Steps3();
-    picture.SetColor(qv::Color(Unit(c.r + step.a * 0.0003f), Unit(c.g + step.b * 0.0003f),
-                               Unit(c.b + step.c * 0.0003f), 1.0f));
+    qv::Float4 c = qv::ClampUnit(qv::LoadFloat4(picture.color()) + random.Steps3Lanes() * 0.0003f);
+    c[3] = 1.0f;
+    picture.SetColor(qv::StoreFloat4<qv::Color>(c));
   }
   void fixedUpdate() override;
 

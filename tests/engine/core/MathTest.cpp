@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "engine/math/Color.h"
+#include "engine/math/Float4.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -65,4 +70,27 @@ TEST(Rect, ContainsIsHalfOpen) {
   EXPECT_TRUE(r.Overlaps(Rect(9, 4, 5, 5)));
   EXPECT_FALSE(r.Overlaps(Rect(10, 0, 5, 5)));
   EXPECT_EQ(Color::FromBytes(255, 0, 51), Color(1, 0, 0.2f, 1));
+}
+
+// Each lane does what the same expression on one float does, clamp included:
+// a colour worked four channels at once must come out the same to the bit.
+TEST(Float4, LanesMatchTheScalarArithmeticToTheBit) {
+  const auto scalarClamp = [](float v) { return v < 0.0f ? 0.0f : (1.0f < v ? 1.0f : v); };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float cases[][2] = {{0.5f, 0.25f},   {1.0f, 0.9999f}, {0.0f, -1.0f},     {-0.0f, 0.0f},
+                            {0.9999f, 1.0f}, {1.0f, -0.0f},   {nan, 1.0f},       {0.2f, nan},
+                            {-inf, 0.5f},    {inf, -0.5f},    {1e-30f, -1e-30f}, {3.0f, 0.0f}};
+  for (const auto& c : cases) {
+    const Float4 v = ClampUnit(Float4{c[0], c[1], c[0], c[1]} + Float4{c[1], c[1], 0, 0} * 0.0003f);
+    for (int lane = 0; lane < 4; ++lane) {
+      const float scalar = scalarClamp(c[lane % 2] + (lane < 2 ? c[1] : 0.0f) * 0.0003f);
+      EXPECT_EQ(std::bit_cast<uint32_t>(v[lane]), std::bit_cast<uint32_t>(scalar))
+          << c[0] << ", " << c[1] << " lane " << lane;
+    }
+  }
+  const Color colour(0.1f, 0.2f, 0.3f, 0.4f);
+  const Color back = StoreFloat4<Color>(LoadFloat4(colour));
+  EXPECT_EQ(back.r, 0.1f);
+  EXPECT_EQ(back.a, 0.4f);
 }
