@@ -40,7 +40,6 @@ std::shared_ptr<Base::Carrier> Inside(Base::Carrier& c) {
 }
 }  // namespace
 
-
 NoteController::NoteController()
     : carrier(Inside(carriers_[0])),
       motionCarrier_(Inside(carriers_[1])),
@@ -322,38 +321,17 @@ void NoteController::TakePicture(UIController::SpriteController::FramePlan& plan
   plan = UIController::SpriteController::FramePlan::Of(pictureFrame_.get());
 }
 
-// Flattened: the picture's shimmer and the turn are calls the
-// compiler would keep out of line, and thousands of notes pay for each call
-// every frame.
+// Flattened: the picture's shimmer is a call the compiler would keep out of
+// line, and every note on its own frames pays for it each frame.
 [[gnu::flatten]] bool NoteController::FlyAt(
     const FlightFrame& frame, float judgeTime, float visibleLength,
     const UIController::SpriteController::FramePlan* picture) {
-  if (!frame.main || !MayFly()) return false;
-  const float clock = frame.clock;
-  // Arming asks nothing yet this far from the window; in its last second it
-  // reads the music's clock and does nothing until the window opens...
-  if (!(clock < judgeTime - Bad - Rules::WakeMargin) && !(frame.Heard() < judgeTime - Bad))
-    return false;
-  // ...and the motion is the plain flight in.
-  const float t = FlightAhead(judgeTime, clock, visibleLength);
-  if (!(t >= 0 && t <= 1)) return false;
-  // Nothing above changed anything: the picture's frame still comes first
-  // (shown, as the note is, it shimmers).
-  if (picture)
-    picture->Run(*frame.shimmer);
-  else if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
-    sprite->RunFrame(*frame.shimmer);
-  // The curves of the general path, taken straight: the same arithmetic.
-  const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,
-                                                   Main::EasingFunction::OutQuart(t));
-  qv::Transform& tr = Placed();
-  if (PlacedInWorldSpace(tr, frame.frameCount))
-    tr.SetLocalPosition(p);
-  else
-    tr.SetPosition(p);
-  rotation_(p);
-  tr.SetLocalScale(Main::EasingFunction::Lerp(NoteScale, qv::Vector3(0, 0, 0), t));
-  return true;
+  return FlyWith(frame, judgeTime, visibleLength, [&] {
+    if (picture)
+      picture->Run(*frame.shimmer);
+    else if (NoteSpriteController* sprite = pictureFrame_; sprite && sprite->enabled())
+      sprite->RunFrame(*frame.shimmer);
+  });
 }
 
 Map::IntegralNote_QV NoteController::MakeNoteQV(
@@ -561,20 +539,7 @@ void NoteController::InstantiateNext(Base::Carrier& c) {
 
 void NoteController::rotation_() { rotation_(WorldPosition()); }
 
-void NoteController::rotation_(const qv::Vector3& p) {
-  // The note turns about z by four times the angle theta of its way from the
-  // start point, clockwise. That quaternion's half angle is -2 theta, whose
-  // sine and cosine follow from the way itself (double-angle formulas): no
-  // arc tangent, no Euler conversion, no sine per frame.
-  const float dx = StartVec.x - p.x, dy = StartVec.y - p.y;
-  const float r2 = dx * dx + dy * dy;
-  if (!(r2 > 0)) {
-    Placed().SetLocalRotation(qv::Quaternion::identity());  // at the start point
-    return;
-  }
-  const float sin2 = 2.0f * dx * dy / r2, cos2 = (dy * dy - dx * dx) / r2;
-  Placed().SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
-}
+void NoteController::rotation_(const qv::Vector3& p) { Turn(Placed(), p); }
 
 void NoteController::InactiveProcess() {
   BondAlive = false;

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/PointerEventData.h"
+#include "game/chart/EasingFunction.h"
 #include "game/chart/IntegralNote_QV.h"
 #include "game/chart/Note_QV.h"
 #include "game/play/PlayConstants.h"
@@ -80,8 +81,8 @@ private:
   }
   static constexpr uint64_t Flags(bool real, bool catchNote, bool armed, bool visible, bool bond,
                                   bool next, bool play, bool motion) {
-    return std::bit_cast<uint64_t>(std::array<unsigned char, 8>{real, catchNote, armed, visible,
-                                                                bond, next, play, motion});
+    return std::bit_cast<uint64_t>(
+        std::array<unsigned char, 8>{real, catchNote, armed, visible, bond, next, play, motion});
   }
   // Out of the frame while a hit note counts down: back when it has.
   bool restingForCountdown_ = false;
@@ -300,7 +301,8 @@ public:
   // picture's frame does (taken down again whenever the picture changes).
   bool FlyInFlight(const FlightFrame& frame, float judgeTime, float visibleLength,
                    const UIController::SpriteController::FramePlan& picture) {
-    return Executor.empty() && FlyAt(frame, judgeTime, visibleLength, &picture);
+    return Executor.empty() &&
+           FlyWith(frame, judgeTime, visibleLength, [&] { picture.Run(*frame.shimmer); });
   }
   // What the picture's frame does, taken down afresh; and again only when
   // the picture changed since.
@@ -322,7 +324,8 @@ public:
   // The flight loop's turn of a note that waits.
   bool WaitInFlight(const FlightFrame& frame, float judgeTime, float visibleLength,
                     const UIController::SpriteController::FramePlan& picture) {
-    return frame.main && Executor.empty() && WaitAt(*frame.main, judgeTime, visibleLength, &picture);
+    return frame.main && Executor.empty() &&
+           WaitAt(*frame.main, judgeTime, visibleLength, &picture);
   }
   bool InFlightLoop() const { return inFlight_; }
   // The place in that order of the next note to be made.
@@ -353,8 +356,7 @@ public:
   // What plain flight asks of the note itself, before anything of the frame.
   bool MayFly() const {
     // ArmedAndListed, shown, its bond drawn, and the next note switched on.
-    return FlagWord() == Flags(true, false, true, true, true, false, true, true) &&
-           CarriersRun();
+    return FlagWord() == Flags(true, false, true, true, true, false, true, true) && CarriersRun();
   }
   // In play, armed, with arming and motion listed and running: what both
   // short ways of a note's frame start from.
@@ -375,6 +377,51 @@ public:
   }
 
 private:
+  // FlyAt with `picture` as the picture's frame. Inline into the flight
+  // loop, which runs it for thousands of notes a frame: as a call, saving
+  // and restoring registers and passing the frame were a tenth of each.
+  template <class PictureFrame>
+  [[gnu::always_inline]] bool FlyWith(const FlightFrame& frame, float judgeTime,
+                                      float visibleLength, const PictureFrame& picture) {
+    if (!frame.main || !MayFly()) return false;
+    const float clock = frame.clock;
+    // Arming asks nothing yet this far from the window; in its last second it
+    // reads the music's clock and does nothing until the window opens...
+    if (!(clock < judgeTime - Bad - QV::Gameplay::PlayConstants::WakeMargin) &&
+        !(frame.Heard() < judgeTime - Bad))
+      return false;
+    // ...and the motion is the plain flight in.
+    const float t = FlightAhead(judgeTime, clock, visibleLength);
+    if (!(t >= 0 && t <= 1)) return false;
+    // Nothing above changed anything: the picture's frame still comes first
+    // (shown, as the note is, it shimmers).
+    picture();
+    // The curves of the general path, taken straight: the same arithmetic.
+    const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,
+                                                     Main::EasingFunction::OutQuart(t));
+    qv::Transform& tr = Placed();
+    if (PlacedInWorldSpace(tr, frame.frameCount))
+      tr.SetLocalPosition(p);
+    else
+      tr.SetPosition(p);
+    Turn(tr, p);
+    tr.SetLocalScale(Main::EasingFunction::Lerp(NoteScale, qv::Vector3(0, 0, 0), t));
+    return true;
+  }
+  // The turn for a note at p: about z by four times the angle theta of its
+  // way from the start point, clockwise. That quaternion's half angle is
+  // -2 theta, whose sine and cosine follow from the way itself (double-angle
+  // formulas): no arc tangent, no Euler conversion, no sine per frame.
+  static void Turn(qv::Transform& tr, const qv::Vector3& p) {
+    const float dx = StartVec.x - p.x, dy = StartVec.y - p.y;
+    const float r2 = dx * dx + dy * dy;
+    if (!(r2 > 0)) {
+      tr.SetLocalRotation(qv::Quaternion::identity());  // at the start point
+      return;
+    }
+    const float sin2 = 2.0f * dx * dy / r2, cos2 = (dy * dy - dx * dx) / r2;
+    tr.SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
+  }
   // The note sits straight under a track that leaves world space as it is.
   // Inline: every flying note and every bar asks it each frame.
   bool PlacedInWorldSpace(const qv::Transform& tr, int frame = qv::Time::frameCount()) const {

@@ -79,7 +79,9 @@ void NoteFlight::OnDestroy() {
     Main::PlaySession::Current().flight = nullptr;
 }
 
-void NoteFlight::Update() {
+// Flattened: each flying note's turn, its picture's shimmer and its pose
+// inline in the loop, none of them a call of its own.
+[[gnu::flatten]] void NoteFlight::Update() {
   const int frame = qv::Time::frameCount();
   // What every flying note reads and none of them changes, asked once.
   const NoteController::FlightFrame shared = NoteController::FlightFrame::Now();
