@@ -20,6 +20,10 @@ public:
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Its OnEnable has run and its OnDisable not since. Outside the switching
+  // on or off itself that is isActiveAndEnabled, read off the behaviour
+  // alone: a loop over a thousand behaviours need not visit their objects.
+  bool enableDelivered() const { return enableDelivered_; }
 
   // Runs the routine now up to its first wait. Routines end with the object:
   // deactivating or destroying it stops them (disabling the behaviour does not).
@@ -63,7 +67,10 @@ private:
   uint8_t skip_ = 0;       // frame callbacks found not overridden (bits: fixed, update, late)
   uint8_t inPass_ = 0;     // frame pass lists it is in, same bits
   uint8_t rest_ = 0;       // passes it asked to rest from, same bits
-  uint64_t serial_ = 0;    // creation order
+  // Passes it may be waiting to join, put in while the pass ran (same bits):
+  // only then does taking it out look through what is waiting.
+  uint8_t joiningPass_ = 0;
+  uint64_t serial_ = 0;  // creation order
   int routineCount_ = 0;
   uint32_t listIndex_ = 0;
 };

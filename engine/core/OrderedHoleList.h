@@ -26,8 +26,8 @@ public:
       keys_.push_back(key);
       return;
     }
-    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-    const auto i = static_cast<std::size_t>(at - keys_.begin());
+    const std::size_t i = LowerBound(key);
+    const auto at = keys_.begin() + static_cast<std::ptrdiff_t>(i);
     if (at != keys_.end() && *at == key) {
       if (!items_[i]) {
         items_[i] = item;
@@ -50,9 +50,8 @@ public:
         fresh_.push_back(e);
         continue;
       }
-      const auto at = std::lower_bound(keys_.begin(), keys_.end(), e.key);
-      if (at != keys_.end() && *at == e.key) {
-        const auto i = static_cast<std::size_t>(at - keys_.begin());
+      const std::size_t i = LowerBound(e.key);
+      if (i != keys_.size() && keys_[i] == e.key) {
         if (!items_[i]) {
           items_[i] = e.item;
           --holes_;
@@ -85,9 +84,8 @@ public:
 
   // Leaves a hole where it stood.
   void Remove(const T* item, uint64_t key) {
-    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-    const auto i = static_cast<std::size_t>(at - keys_.begin());
-    if (at != keys_.end() && *at == key && items_[i] == item) {
+    const std::size_t i = LowerBound(key);
+    if (i != keys_.size() && keys_[i] == key && items_[i] == item) {
       items_[i] = nullptr;
       ++holes_;
     }
@@ -117,6 +115,44 @@ public:
   // In key order, holes (null) included until the next CloseUp.
   const std::vector<T*>& items() const { return items_; }
   bool hasHoles() const { return holes_ != 0; }
+
+  // The first place whose key is not below `key`, as std::lower_bound finds
+  // it. The keys are creation serials, spread nearly evenly: a guess from
+  // where the key lies between the first and the last, then steps doubling
+  // out from it until they pass the key, then halving in between. Halving
+  // over the whole list of tens of thousands was a wait on memory at nearly
+  // every step, for each behaviour going in or out of a pass.
+  std::size_t LowerBound(uint64_t key) const {
+    const std::size_t n = keys_.size();
+    if (n == 0 || key <= keys_.front()) return 0;
+    if (key > keys_.back()) return n;
+    // keys_.front() < key <= keys_.back(): the place is in (0, n - 1].
+    const double share = static_cast<double>(key - keys_.front()) /
+                         static_cast<double>(keys_.back() - keys_.front());
+    std::size_t guess = static_cast<std::size_t>(share * static_cast<double>(n - 1));
+    guess = std::min(guess, n - 1);
+    std::size_t below, above;  // keys_[below] < key <= keys_[above]
+    if (keys_[guess] < key) {
+      below = guess;
+      std::size_t step = 1;
+      while (below + step < n - 1 && keys_[below + step] < key) {
+        below += step;
+        step *= 2;
+      }
+      above = std::min(below + step, n - 1);
+    } else {
+      above = guess;
+      std::size_t step = 1;
+      while (above >= step && keys_[above - step] >= key) {
+        above -= step;
+        step *= 2;
+      }
+      below = above >= step ? above - step : 0;
+    }
+    const auto from = keys_.begin() + static_cast<std::ptrdiff_t>(below + 1);
+    const auto to = keys_.begin() + static_cast<std::ptrdiff_t>(above);
+    return static_cast<std::size_t>(std::lower_bound(from, to, key) - keys_.begin());
+  }
 
 private:
   std::vector<T*> items_;

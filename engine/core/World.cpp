@@ -27,16 +27,21 @@ class PassList {
   static constexpr size_t kPrefetchAhead = 4;
 
 public:
-  void Insert(Behaviour* b, uint64_t serial) {
+  // False when it waits to join until the pass has run.
+  bool Insert(Behaviour* b, uint64_t serial) {
     if (running_ > 0) {
       pending_.push_back({b, serial});
-      return;
+      return false;
     }
     list_.Insert(b, serial);
+    return true;
   }
-  void Remove(Behaviour* b, uint64_t serial) {
-    for (auto& p : pending_)
-      if (p.item == b) p.item = nullptr;
+  // `mayWait`: it may be among those waiting to join. Hundreds go in and out
+  // during a pass: looking through all that wait for each was a square.
+  void Remove(Behaviour* b, uint64_t serial, bool mayWait) {
+    if (mayWait)
+      for (auto& p : pending_)
+        if (p.item == b) p.item = nullptr;
     list_.Remove(b, serial);
   }
   template <class F>
@@ -449,10 +454,12 @@ void World::SyncMask(Behaviour* b) {
     const uint8_t bit = static_cast<uint8_t>(1 << i);
     if ((want & bit) && !(b->inPass_ & bit)) {
       b->inPass_ |= bit;
-      s.passes[i].Insert(b, b->serial_);
+      if (!s.passes[i].Insert(b, b->serial_)) b->joiningPass_ |= bit;
     } else if (!(want & bit) && (b->inPass_ & bit)) {
       b->inPass_ &= static_cast<uint8_t>(~bit);
-      s.passes[i].Remove(b, b->serial_);
+      // Once it has joined the flag is stale, which only costs a look.
+      s.passes[i].Remove(b, b->serial_, (b->joiningPass_ & bit) != 0);
+      b->joiningPass_ &= static_cast<uint8_t>(~bit);
     }
   }
 }
