@@ -68,7 +68,14 @@ void BondController::OwnFrame() {
 }
 
 void BondController::RideFrame() {
-  OwnFrame();
+  // While it rides its frame is UpdateObject alone and both notes are alive
+  // (either stops the ride before it goes): with the handles still the ones
+  // its ends were found for, the notes need no finding.
+  if (riding_ && Executor.empty() && headFound_.SameHandle(bondHead) &&
+      tailFound_.SameHandle(bondTail))
+    PlaceBetween(ridingHead_, ridingTail_);
+  else
+    OwnFrame();
   // What the ride started from, asked again without the table: the same
   // notes, both still in the loop, and a frame that is UpdateObject alone.
   // Either note stops the ride before it goes.
@@ -109,9 +116,13 @@ void BondController::UpdateObject() {
     qv::Destroy(&gameObject());
     return;
   }
-  qv::Transform& t = transform();
   // The queue may re-link a bond after it started (a note inserted into the chain).
   if (!headFound_.SameHandle(bondHead) || !tailFound_.SameHandle(bondTail)) FindEnds();
+  PlaceBetween(head, tail);
+}
+
+void BondController::PlaceBetween(NoteController* head, NoteController* tail) {
+  qv::Transform& t = transform();
   const int frame = qv::Time::frameCount();
   const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(frame) : qv::Vector3(0, 0, 0);
   const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(frame) : qv::Vector3(0, 0, 0);

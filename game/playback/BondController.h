@@ -62,6 +62,8 @@ private:
   NoteController* ridingTail_ = nullptr;
   // The bar's frame as the frame pass would run it.
   void OwnFrame();
+  // UpdateObject once both notes are found.
+  void PlaceBetween(NoteController* head, NoteController* tail);
   bool MayRide(const NoteController* head, const NoteController* tail) const;
 
 private:

@@ -34,7 +34,7 @@ void NoteFlight::FixedUpdate() {
     NoteController* note = counting_[i];
     if (!note) continue;  // gone
     // A switched-off note's fixed steps do not run: its countdown waits.
-    if (note->isActiveAndEnabled() && !note->CountDownStep()) continue;
+    if (note->enableDelivered() && !note->CountDownStep()) continue;
     counting_[kept++] = counting_[i];
   }
   counting_.resize(kept);
