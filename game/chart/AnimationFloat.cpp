@@ -15,7 +15,12 @@ const FlexibleFloat* AnimationFloat::At(int32_t i) const {
   return const_cast<AnimationFloat*>(this)->At(i);
 }
 
-Map::Status AnimationFloat::Status() { return StatusAt(ChartClock::TimeWithOffset()); }
+Map::Status AnimationFloat::Status() {
+  // Without segments there is no time to ask about: reading the music's
+  // clock for nothing cost every note in its judge window a read each frame.
+  if (FlexibleFloats.empty()) return Status::Dis;
+  return StatusAt(ChartClock::TimeWithOffset());
+}
 
 float AnimationFloat::Value() const { return ValueAt(ChartClock::TimeWithOffset()); }
 

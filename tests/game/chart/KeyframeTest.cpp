@@ -13,7 +13,11 @@ namespace {
 
 float clockNow = 0;
 float songLength = 0;
-float Now() { return clockNow; }
+int clockReads = 0;
+float Now() {
+  ++clockReads;
+  return clockNow;
+}
 float Length() { return songLength; }
 
 class Keyframes : public ::testing::Test {
@@ -56,6 +60,14 @@ TEST_F(Keyframes, ZeroLengthSegmentIsNeverActive) {
 
 TEST_F(Keyframes, EmptyAnimationIsDis) {
   AnimationFloat a;
+  clockReads = 0;
+  EXPECT_EQ(a.Status(), Status::Dis);
+  // Nothing to time: the music's clock, costly to read, is left alone.
+  EXPECT_EQ(clockReads, 0);
+  a.Add(FlexibleFloat(2, 4, 0, 1, EasingType::Linear));
+  a.Status();
+  EXPECT_EQ(clockReads, 1);
+  a.FlexibleFloats.clear();
   EXPECT_EQ(a.Status(), Status::Dis);
   EXPECT_EQ(a.At(0), nullptr);
   EXPECT_EQ(a.At(-1), nullptr);
