@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/Float4.h"
+
 namespace qv {
 
 double VoiceSnapshot::PositionAt(double mixerFrame) const {
@@ -23,6 +25,16 @@ double VoiceSnapshot::PositionAt(double mixerFrame) const {
 
 namespace {
 
+Float4 LoadUnaligned(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void AddUnaligned(float* p, const Float4& v) {
+  const Float4 sum = LoadUnaligned(p) + v;
+  std::memcpy(p, &sum, sizeof sum);
+}
+
 // Linear interpolation between neighbouring frames. The caller guarantees
 // every position in the run lies in [0, frames - 1), so frame i + 1 exists.
 template <int C>
@@ -31,7 +43,19 @@ inline void MixRun(const float* data, int stride, double base, double step, int6
   if (step == 1.0 && base == std::floor(base)) {
     // Clip at the device rate and pitch 1: no interpolation needed.
     const float* s = data + static_cast<int64_t>(base) * stride;
-    for (int64_t j = 0; j < count; ++j, s += stride) {
+    // Four frames at a time, each lane the same product and sum as below:
+    // the hit sounds of a dense play are dozens of voices every block.
+    int64_t j = 0;
+    if constexpr (C == 1) {
+      for (; j + 4 <= count; j += 4, s += 4) {
+        const Float4 v = LoadUnaligned(s) * gain;
+        AddUnaligned(out + 2 * j, __builtin_shufflevector(v, v, 0, 0, 1, 1));
+        AddUnaligned(out + 2 * j + 4, __builtin_shufflevector(v, v, 2, 2, 3, 3));
+      }
+    } else if (stride == 2) {
+      for (; j + 2 <= count; j += 2, s += 4) AddUnaligned(out + 2 * j, LoadUnaligned(s) * gain);
+    }
+    for (; j < count; ++j, s += stride) {
       if constexpr (C == 1) {
         float v = s[0] * gain;
         out[2 * j] += v;

@@ -59,6 +59,35 @@ TEST(Mixer, PlaysClipAtDeviceRateSampleForSampleWithVolume) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_FLOAT_EQ(rig.out[i], want[i]) << i;
 }
 
+// Voices at the device rate sum into the block sample for sample, each
+// sample the same product and sum however the run is cut into fours: a mono
+// and a stereo voice of lengths that leave every remainder, mixed together.
+TEST(Mixer, VoicesAtTheDeviceRateSumExactlyInEveryFrame) {
+  for (int frames : {1, 3, 4, 5, 38, 103}) {
+    Rig rig;
+    std::vector<float> mono(static_cast<size_t>(frames)), stereo(static_cast<size_t>(2 * frames));
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = std::sin(0.37f * static_cast<float>(i));
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] = std::cos(0.53f * static_cast<float>(i));
+    VoiceStart a, b;
+    a.clip = AudioClip::FromSamples("mono", mono, 1, kRate);
+    a.volume = 0.37f;
+    b.clip = AudioClip::FromSamples("stereo", stereo, 2, kRate);
+    b.volume = 0.81f;
+    rig.mixer.Start(a);
+    rig.mixer.Start(b);
+    rig.out.assign(static_cast<size_t>(2 * (frames + 3)), 1.0f);
+    rig.mixer.Mix(rig.out.data(), frames + 3, 0);
+    for (int i = 0; i < frames + 3; ++i) {
+      const bool sounding = i < frames;
+      const float m = sounding ? mono[static_cast<size_t>(i)] * 0.37f : 0.0f;
+      const float l = sounding ? stereo[static_cast<size_t>(2 * i)] * 0.81f : 0.0f;
+      const float r = sounding ? stereo[static_cast<size_t>(2 * i + 1)] * 0.81f : 0.0f;
+      EXPECT_EQ(rig.out[static_cast<size_t>(2 * i)], (0.0f + m) + l) << frames << " frames, " << i;
+      EXPECT_EQ(rig.out[static_cast<size_t>(2 * i + 1)], (0.0f + m) + r) << frames << " frames, " << i;
+    }
+  }
+}
+
 TEST(Mixer, ResamplesByLinearInterpolation) {
   // A ramp at half the device rate: every other output frame is a midpoint.
   Rig rig;
