@@ -67,13 +67,13 @@ void BondController::OwnFrame() {
     UnderlyingObject::Update();
 }
 
-void BondController::RideFrame() {
+void BondController::RideFrame(const TrackWorldSpace& worldSpace) {
   // While it rides its frame is UpdateObject alone and both notes are alive
   // (either stops the ride before it goes): with the handles still the ones
   // its ends were found for, the notes need no finding.
   if (riding_ && Executor.empty() && headFound_.SameHandle(bondHead) &&
       tailFound_.SameHandle(bondTail))
-    PlaceBetween(ridingHead_, ridingTail_);
+    PlaceBetween(ridingHead_, ridingTail_, &worldSpace);
   else
     OwnFrame();
   // What the ride started from, asked again without the table: the same
@@ -121,11 +121,13 @@ void BondController::UpdateObject() {
   PlaceBetween(head, tail);
 }
 
-void BondController::PlaceBetween(NoteController* head, NoteController* tail) {
+void BondController::PlaceBetween(NoteController* head, NoteController* tail,
+                                  const TrackWorldSpace* worldSpace) {
   qv::Transform& t = transform();
-  const int frame = qv::Time::frameCount();
-  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(frame) : qv::Vector3(0, 0, 0);
-  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(frame) : qv::Vector3(0, 0, 0);
+  const TrackWorldSpace own(worldSpace ? 0 : qv::Time::frameCount());
+  const TrackWorldSpace& ws = worldSpace ? *worldSpace : own;
+  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(ws) : qv::Vector3(0, 0, 0);
+  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(ws) : qv::Vector3(0, 0, 0);
   const qv::Vector3 along = to - from;
   const float d = along.magnitude();
   if (!tail->BondAlive || d <= 1) {

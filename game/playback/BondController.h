@@ -8,6 +8,7 @@
 namespace Note {
 
 class NoteController;
+class TrackWorldSpace;
 
 // The bar between two consecutive notes of a Hold or Drag chain. It follows
 // both ends every frame and goes when either note is gone.
@@ -44,8 +45,9 @@ public:
   // from the frame after its own frame finds that so, until either note
   // leaves the loop.
   bool Riding() const { return riding_; }
-  // The bar's frame, from the flight loop; riding on only if it still may.
-  void RideFrame();
+  // The bar's frame, from the flight loop, told what the loop found of the
+  // tracks; riding on only if it still may.
+  void RideFrame(const TrackWorldSpace& worldSpace);
   // Back to frames of its own, from the next.
   void StopRiding();
   void OnDisable() override;
@@ -62,8 +64,10 @@ private:
   NoteController* ridingTail_ = nullptr;
   // The bar's frame as the frame pass would run it.
   void OwnFrame();
-  // UpdateObject once both notes are found.
-  void PlaceBetween(NoteController* head, NoteController* tail);
+  // UpdateObject once both notes are found; from a ride, with the loop's
+  // tracks.
+  void PlaceBetween(NoteController* head, NoteController* tail,
+                    const TrackWorldSpace* worldSpace = nullptr);
   bool MayRide(const NoteController* head, const NoteController* tail) const;
 
 private:

@@ -302,6 +302,7 @@ NoteController::FlightFrame NoteController::FlightFrame::Now() {
   frame.centre = startTransform ? startTransform->position() : qv::Vector3(0, 0, 0);
   frame.circle = CircleNumber(frame.centre);
   frame.frameCount = qv::Time::frameCount();
+  frame.worldSpace = TrackWorldSpace(frame.frameCount);
   frame.shimmer = &Main::PlaySession::Current().shimmer;
   return frame;
 }

@@ -24,6 +24,7 @@
 #include "game/playback/PlaySession.h"
 #include "game/playback/SpriteController.h"
 #include "game/playback/TrackController.h"
+#include "game/playback/TrackWorldSpace.h"
 #include "game/playback/UnderlyingObject.h"
 
 namespace Track {
@@ -259,6 +260,11 @@ public:
     const qv::Transform& tr = Placed();
     return PlacedInWorldSpace(tr, frame) ? tr.localPosition() : tr.position();
   }
+  // The same with the frame's loop asking of the tracks.
+  qv::Vector3 WorldPosition(const TrackWorldSpace& worldSpace) const {
+    const qv::Transform& tr = Placed();
+    return worldSpace.Holds(parentTrack, tr) ? tr.localPosition() : tr.position();
+  }
   void SetWorldPosition(const qv::Vector3& p);
 
   // What a flying note's frame reads that is the same for every note.
@@ -269,6 +275,7 @@ public:
     uint64_t circle = 0;                        // its number (CircleNumber)
     int frameCount = 0;
     Main::ShimmerRandom* shimmer = nullptr;  // the pictures' generator
+    TrackWorldSpace worldSpace{0};           // of the frame's number
     static FlightFrame Now();
     // The music's clock as arming reads it, read once for the frame's
     // notes in their last second: none of them moves it.
@@ -400,7 +407,7 @@ private:
     const qv::Vector3 p = Main::EasingFunction::Lerp(EndVecAt(frame.centre, frame.circle), StartVec,
                                                      Main::EasingFunction::OutQuart(t));
     qv::Transform& tr = Placed();
-    if (PlacedInWorldSpace(tr, frame.frameCount))
+    if (frame.worldSpace.Holds(parentTrack, tr))
       tr.SetLocalPosition(p);
     else
       tr.SetPosition(p);

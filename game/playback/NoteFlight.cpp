@@ -100,7 +100,7 @@ void NoteFlight::OnDestroy() {
         note->Update();
       }
       // Both its notes have their place for the frame: the bar that ends here.
-      if (BondController* bar = note->ridingBar_) bar->RideFrame();
+      if (BondController* bar = note->ridingBar_) bar->RideFrame(shared.worldSpace);
     }
   }
 }

@@ -271,6 +271,36 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
   EXPECT_FALSE(n->FlyingFrame());
 }
 
+// The flight loop asks each track once for a run of its notes whether it
+// leaves world space as it is: a moved track's notes, whose run comes right
+// after a plain track's, are placed through it, as the long way places them.
+TEST_F(NotePlaybackTest, FlyingNotesOfAMovedTrackAfterAPlainOneGoWhereTheLongWayPutsThem) {
+  Play("three_tracks.json");
+  Track::TrackController* moved = MainCommander::FindTrack(1);
+  ASSERT_NE(moved, nullptr);
+  moved->transform().SetPosition(qv::Vector3(5, 0, 0));
+  SetChartTime(16.0f);
+  Frames(2);  // in the loop, and moved by it
+  int flying[2] = {0, 0};
+  for (int key : {0, 1}) {
+    for (std::size_t i = 0; NoteController* n = NoteOf(key, i); ++i) {
+      if (!n->InFlightLoop()) continue;
+      SCOPED_TRACE(testing::Message() << "track " << key << ", note " << i);
+      ++flying[key];
+      qv::Transform& t = n->transform();
+      const qv::Vector3 p = t.position();
+      t.SetPosition(qv::Vector3(9, 9, 9));
+      n->Play_(*n->carrier);
+      n->Playing();
+      EXPECT_EQ(t.position().x, p.x);
+      EXPECT_EQ(t.position().y, p.y);
+      EXPECT_EQ(t.position().z, p.z);
+    }
+  }
+  EXPECT_GE(flying[0], 1);
+  EXPECT_GE(flying[1], 1);
+}
+
 TEST_F(NotePlaybackTest, ANoteLeavesTheFlightLoopWhenItStopsFlyingPlainlyAndMovesOnByItself) {
   Play("three_tracks.json");
   NoteController* n = NoteOf(1, 0);  // Tap at 20 s, shown 12.12 s ahead
