@@ -30,8 +30,9 @@ public:
     uint32_t s = state_;
     const uint32_t a = Advance(s), b = Advance(s), c = Advance(s);
     state_ = s;
-    const qv::Int4 top = {static_cast<int32_t>(a >> 8), static_cast<int32_t>(b >> 8),
-                          static_cast<int32_t>(c >> 8), 0};
+    // Shifted down as one vector; the top 24 bits read as signed lanes
+    // convert in one instruction, and exactly.
+    const qv::Int4 top = std::bit_cast<qv::Int4>(qv::UInt4{a, b, c, 0} >> 8);
     return __builtin_convertvector(top, qv::Float4) * (2.0f / 16777216.0f) - 1.0f;
   }
 
