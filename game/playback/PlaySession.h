@@ -131,7 +131,13 @@ public:
   // Which track record holds this note list, if the chart holds it at all.
   std::optional<int32_t> TrackOf(const std::vector<Map::IntegralNote_QV>* noteList) const;
   // Where this group's master note sits, if the chart holds the group.
+  // A track's notes are located one after another: the track of the last
+  // one is looked at first, so thousands of tracks are not each scanned for
+  // every note.
   std::optional<ChartNoteId> Locate(const Map::IntegralNote_QV& group) const;
+
+private:
+  mutable std::size_t locatedTrack_ = 0;
 };
 
 }  // namespace Main
