@@ -44,7 +44,7 @@ public:
   }
 
   // Whether both are the same handle, live or not: no table lookup.
-  bool SameHandle(const Ref& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+  bool SameHandle(const Ref& o) const { return Handle() == o.Handle(); }
 
   // Downcast that checks the target's real type.
   template <class U>
@@ -62,6 +62,10 @@ public:
   bool operator==(const T* p) const { return get() == p; }
 
 private:
+  // Slot and generation as one word: one compare where two would branch
+  // twice (thousands of notes and bars compare handles every frame).
+  uint64_t Handle() const { return (uint64_t{gen_} << 32) | slot_; }
+
   uint32_t slot_ = UINT32_MAX;
   uint32_t gen_ = 0;
 };
