@@ -41,6 +41,23 @@ void ExpectNearImpl(const qv::Vector3& a, const qv::Vector3& b, float tol = 1e-3
     ExpectNearImpl(__VA_ARGS__); \
   } while (0)
 
+void ExpectSameImpl(const qv::Vector3& a, const qv::Vector3& b) {
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+}
+#define ExpectSame(...)          \
+  do {                           \
+    SCOPED_TRACE("");            \
+    ExpectSameImpl(__VA_ARGS__); \
+  } while (0)
+
+// The note's frame the long way: arming, then the motion.
+void TakeTheLongWay(NoteController& n) {
+  n.Play_(*n.carrier);
+  n.Playing();
+}
+
 class NotePlaybackTest : public NotesFixture {};
 
 TEST_F(NotePlaybackTest, TracksAreBuiltOnTheFirstFrameWithAChartAndNotBefore) {
@@ -250,11 +267,8 @@ TEST_F(NotePlaybackTest, APlainlyFlyingNoteTakesTheShortWayToTheSamePlaceAsTheLo
     const qv::Quaternion q = t.localRotation();
     t.SetLocalPosition(qv::Vector3(9, 9, 9));
     t.SetLocalScale(qv::Vector3(9, 9, 9));
-    n->Play_(*n->carrier);
-    n->Playing();
-    EXPECT_EQ(t.localPosition().x, p.x);
-    EXPECT_EQ(t.localPosition().y, p.y);
-    EXPECT_EQ(t.localPosition().z, p.z);
+    TakeTheLongWay(*n);
+    ExpectSame(t.localPosition(), p);
     EXPECT_EQ(t.localScale().x, s.x);
     EXPECT_EQ(t.localRotation().z, q.z);
     EXPECT_EQ(t.localRotation().w, q.w);
@@ -290,11 +304,8 @@ TEST_F(NotePlaybackTest, FlyingNotesOfAMovedTrackAfterAPlainOneGoWhereTheLongWay
       qv::Transform& t = n->transform();
       const qv::Vector3 p = t.position();
       t.SetPosition(qv::Vector3(9, 9, 9));
-      n->Play_(*n->carrier);
-      n->Playing();
-      EXPECT_EQ(t.position().x, p.x);
-      EXPECT_EQ(t.position().y, p.y);
-      EXPECT_EQ(t.position().z, p.z);
+      TakeTheLongWay(*n);
+      ExpectSame(t.position(), p);
     }
   }
   EXPECT_GE(flying[0], 1);
