@@ -11,6 +11,7 @@ void ObjectTable::Register(Object* o, uint32_t& slot, uint32_t& generation) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.push_back(Slot{});
+    count_ = static_cast<uint32_t>(slots_.size());
   }
   slots_[slot].object = o;
   generation = slots_[slot].generation;

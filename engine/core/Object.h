@@ -18,8 +18,7 @@ public:
     uint32_t generation = 1;
   };
   static class Object* Lookup(uint32_t slot, uint32_t generation) {
-    return slot < slots_.size() && slots_[slot].generation == generation ? slots_[slot].object
-                                                                         : nullptr;
+    return slot < count_ && slots_[slot].generation == generation ? slots_[slot].object : nullptr;
   }
   static size_t liveCount() { return live_; }
 
@@ -28,6 +27,8 @@ private:
   static void Register(Object* o, uint32_t& slot, uint32_t& generation);
   static void Release(uint32_t slot);
   inline static std::vector<Slot> slots_;
+  // slots_.size(), kept as the bound every lookup checks: the table only grows.
+  inline static uint32_t count_ = 0;
   inline static std::vector<uint32_t> free_;
   inline static size_t live_ = 0;
 };
