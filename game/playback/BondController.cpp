@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/playback/MainCommander.h"
 #include "game/playback/NoteController.h"
+#include "game/playback/TrackWorldSpace.h"
 
 namespace Note {
 
@@ -73,7 +74,7 @@ void BondController::RideFrame(const TrackWorldSpace& worldSpace) {
   // its ends were found for, the notes need no finding.
   if (riding_ && Executor.empty() && headFound_.SameHandle(bondHead) &&
       tailFound_.SameHandle(bondTail))
-    PlaceBetween(ridingHead_, ridingTail_, &worldSpace);
+    PlaceBetween(ridingHead_, ridingTail_, worldSpace);
   else
     OwnFrame();
   // What the ride started from, asked again without the table: the same
@@ -118,16 +119,15 @@ void BondController::UpdateObject() {
   }
   // The queue may re-link a bond after it started (a note inserted into the chain).
   if (!headFound_.SameHandle(bondHead) || !tailFound_.SameHandle(bondTail)) FindEnds();
-  PlaceBetween(head, tail);
+  PlaceBetween(head, tail, TrackWorldSpace(qv::Time::frameCount()));
 }
 
 void BondController::PlaceBetween(NoteController* head, NoteController* tail,
-                                  const TrackWorldSpace* worldSpace) {
+                                  const TrackWorldSpace& worldSpace) {
   qv::Transform& t = transform();
-  const TrackWorldSpace own(worldSpace ? 0 : qv::Time::frameCount());
-  const TrackWorldSpace& ws = worldSpace ? *worldSpace : own;
-  const qv::Vector3 from = tail->BondAlive ? head->WorldPosition(ws) : qv::Vector3(0, 0, 0);
-  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(ws) : qv::Vector3(0, 0, 0);
+  const qv::Vector3 from =
+      tail->BondAlive ? head->WorldPosition(worldSpace) : qv::Vector3(0, 0, 0);
+  const qv::Vector3 to = tail->BondAlive ? tail->WorldPosition(worldSpace) : qv::Vector3(0, 0, 0);
   const qv::Vector3 along = to - from;
   const float d = along.magnitude();
   if (!tail->BondAlive || d <= 1) {

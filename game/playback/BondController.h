@@ -64,10 +64,10 @@ private:
   NoteController* ridingTail_ = nullptr;
   // The bar's frame as the frame pass would run it.
   void OwnFrame();
-  // UpdateObject once both notes are found; from a ride, with the loop's
-  // tracks.
+  // UpdateObject once both notes are found, asking the tracks through
+  // `worldSpace` (the flight loop's, on a ride).
   void PlaceBetween(NoteController* head, NoteController* tail,
-                    const TrackWorldSpace* worldSpace = nullptr);
+                    const TrackWorldSpace& worldSpace);
   bool MayRide(const NoteController* head, const NoteController* tail) const;
 
 private:

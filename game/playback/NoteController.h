@@ -257,8 +257,7 @@ public:
   // Where the note is, and moving it, in world space. Inline: every bar
   // asks both its notes every frame.
   qv::Vector3 WorldPosition(int frame = qv::Time::frameCount()) const {
-    const qv::Transform& tr = Placed();
-    return PlacedInWorldSpace(tr, frame) ? tr.localPosition() : tr.position();
+    return WorldPosition(TrackWorldSpace(frame));
   }
   // The same with the frame's loop asking of the tracks.
   qv::Vector3 WorldPosition(const TrackWorldSpace& worldSpace) const {
@@ -430,10 +429,8 @@ private:
     tr.SetLocalUnitRotation(qv::Quaternion(0, 0, -sin2, cos2));
   }
   // The note sits straight under a track that leaves world space as it is.
-  // Inline: every flying note and every bar asks it each frame.
   bool PlacedInWorldSpace(const qv::Transform& tr, int frame = qv::Time::frameCount()) const {
-    const Track::TrackController* track = parentTrack;
-    return track && track->NotesInWorldSpace(frame) && tr.parent() == &track->transform();
+    return TrackWorldSpace(frame).Holds(parentTrack, tr);
   }
   // The landing point as EndVecAt works it out afresh.
   void TakeEndVec(uint32_t value, uint64_t circle, const qv::Vector3& c) const;
